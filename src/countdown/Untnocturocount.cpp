@@ -1,0 +1,56 @@
+#include "countdown/Untnocturocount.h"
+
+#include <charconv>
+#include <string>
+
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+using ui::Rect;
+
+Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
+    : Form("frmnocturocount", "Nocturo", 192, 73),
+      Lbl01("Lbl01", this, Rect{40, 8, 118, 12}, "設定時間になりました。"),
+      LblSec("LblSec", this, Rect{16, 24, 6, 12}, "5"),
+      Lbl02("Lbl02", this, Rect{32, 24, 145, 12}, "秒後にシャットダウンします。"),
+      BitBtn1("BitBtn1", this, Rect{56, 40, 75, 25}, 0, "中止", ui::ButtonKind::Abort),
+      Timer1("Timer1"),
+      main_(main) {
+  owner = &main;
+  position = ui::FormPosition::OwnerFormCenter;
+  borderStyle = ui::BorderStyle::Dialog;
+  Timer1.Interval = 1000;
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  timers = {&Timer1};
+  OnCreate = [this] { FormCreate(); };
+  // The timer runs from the dialog's creation.
+  Timer1.SetEnabled(true);
+}
+
+void Tfrmnocturocount::FormCreate() {
+  static const struct {
+    const char* code;
+    const char* word;
+  } words[] = {
+      {kLogoff, "ログオフ"},   {kShutdown, "シャットダウン"}, {kPoweroff, "電源オフ"},
+      {kReboot, "再起動"},     {kSuspend, "サスペンド"},      {kHibernation, "休止"},
+  };
+  std::string sentence = "秒後に";
+  for (const auto& w : words)
+    if (main_.ActionCode == w.code) sentence += w.word;
+  sentence += "します。";
+  Lbl02.SetCaption(sentence);
+}
+
+void Tfrmnocturocount::Timer1Timer() {
+  const std::string& text = LblSec.Caption();
+  int seconds = 0;
+  std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (seconds > 0)
+    LblSec.SetCaption(std::to_string(seconds - 1));
+  else
+    Close();
+}
+
+}  // namespace nocturo

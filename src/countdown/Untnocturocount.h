@@ -1,0 +1,29 @@
+// The count-down dialog: the last chance to abort before the action runs.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace nocturo {
+
+class Tfrmnocturo;
+
+class Tfrmnocturocount : public ui::Form {
+ public:
+  // `main` is the window whose ActionCode names the action.
+  explicit Tfrmnocturocount(Tfrmnocturo& main);
+
+  ui::Label Lbl01;
+  ui::Label LblSec;
+  ui::Label Lbl02;
+  ui::Button BitBtn1;
+  ui::Timer Timer1;
+
+  void FormCreate();
+  void Timer1Timer();
+
+ private:
+  Tfrmnocturo& main_;
+};
+
+}  // namespace nocturo

@@ -1,0 +1,163 @@
+// Construction of the main window and its start-up handlers.
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+Tfrmnocturo* frmnocturo = nullptr;
+
+using ui::PickerKind;
+using ui::Rect;
+
+namespace {
+constexpr const char* kDateFormat = "yyyy/MM/dd";
+constexpr const char* kTimeFormat = "HH'時' mm'分'";
+}  // namespace
+
+Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
+    : Form("frmnocturo", "Nocturo", 222, 235),
+      GroupBox1("GroupBox1", this, Rect{0, 0, 222, 200}, 0, "予定時間"),
+      DTPDate("DTPDate", &GroupBox1, Rect{10, 15, 105, 20}, 0, PickerKind::Date, kDateFormat),
+      DTPTime("DTPTime", &GroupBox1, Rect{120, 15, 90, 20}, 1, PickerKind::Time, kTimeFormat),
+      RB01("RB01", &GroupBox1, Rect{30, 40, 100, 15}, 2, "ログオフ"),
+      RB02("RB02", &GroupBox1, Rect{30, 55, 167, 15}, 3, "シャットダウン(電源を切る)"),
+      RB03("RB03", &GroupBox1, Rect{90, 80, 100, 15}, 4, "電源を切る"),
+      RB04("RB04", &GroupBox1, Rect{30, 70, 100, 15}, 5, "再起動"),
+      RB05("RB05", &GroupBox1, Rect{30, 85, 143, 15}, 6, "サスペンド(スタンバイ)"),
+      RB06("RB06", &GroupBox1, Rect{30, 100, 143, 15}, 7, "休止状態"),
+      ChkWake("ChkWake", &GroupBox1, Rect{15, 120, 79, 17}, 8, "復帰させる"),
+      DTPWakeDate("DTPWakeDate", &GroupBox1, Rect{108, 120, 100, 20}, 9, PickerKind::Date,
+                  kDateFormat),
+      DTPWakeTime("DTPWakeTime", &GroupBox1, Rect{108, 140, 100, 20}, 10, PickerKind::Time,
+                  kTimeFormat),
+      Chk01("Chk01", &GroupBox1, Rect{15, 140, 95, 17}, 11, "強制的に終了"),
+      Chk02("Chk02", &GroupBox1, Rect{15, 160, 81, 17}, 12, "今すぐ実行"),
+      BtnDef("BtnDef", &GroupBox1, Rect{126, 165, 85, 25}, 13, "デフォルト設定"),
+      RB07("RB07", &GroupBox1, Rect{144, 72, 73, 17}, 14, "RB07"),
+      Pnl01("Pnl01", this, Rect{0, 200, 222, 35}, 1),
+      BtnOK("BtnOK", &Pnl01, Rect{85, 5, 60, 25}, 0, "設定", ui::ButtonKind::OK),
+      BtnCancel("BtnCancel", &Pnl01, Rect{160, 5, 60, 25}, 1, "終了", ui::ButtonKind::Cancel),
+      Timer1("Timer1"),
+      PopupTime1("PopupTime1"),
+      PopupTime2("PopupTime2"),
+      app_(app),
+      os_(os) {
+  position = ui::FormPosition::ScreenCenter;
+  borderStyle = ui::BorderStyle::Sizeable;
+
+  GroupBox1.align = ui::Align::Top;
+  GroupBox1.minSize = Rect{0, 0, 100, 140};
+  Pnl01.align = ui::Align::Client;
+  Pnl01.minSize = Rect{0, 0, 100, 35};
+  for (ui::Button* b : {&BtnOK, &BtnCancel}) b->anchors = ui::Anchors{false, false, true, true};
+
+  RB03.SetVisible(false);
+  RB07.SetVisible(false);
+  Chk01.hint = "この項目をチェックすると、セーブしてないファイルなどがあっても強制的に終了させます";
+  Chk01.showHint = true;
+
+  // RB02 is checked while the form loads, before its click handler is wired.
+  RB02.SetChecked(true);
+
+  BuildPopupMenus();
+  DTPDate.popupMenu = &PopupTime1;
+  DTPTime.popupMenu = &PopupTime1;
+  DTPWakeDate.popupMenu = &PopupTime2;
+  DTPWakeTime.popupMenu = &PopupTime2;
+  popupMenus = {&PopupTime1, &PopupTime2};
+
+  Timer1.Interval = 1000;
+  timers = {&Timer1};
+
+  // Event wiring.
+  DTPDate.OnChange = [this](ui::Control&) { DTPDateChange(); };
+  DTPTime.OnChange = [this](ui::Control&) { DTPTimeChange(); };
+  DTPWakeDate.OnChange = [this](ui::Control&) { DTPWakeDateChange(); };
+  DTPWakeTime.OnChange = [this](ui::Control&) { DTPWakeTimeChange(); };
+  for (ui::RadioButton* rb : {&RB01, &RB02, &RB03, &RB04, &RB05, &RB06})
+    rb->OnClick = [this](ui::Control&) { RBClick(); };
+  BtnDef.OnClick = [this](ui::Control&) { BtnDefClick(); };
+  BtnOK.OnClick = [this](ui::Control&) { BtnOKClick(); };
+  BtnCancel.OnClick = [this](ui::Control&) { BtnCancelClick(); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+}
+
+void Tfrmnocturo::BuildPopupMenus() {
+  struct Row {
+    const char* name1; const char* caption1;
+    const char* name2; const char* caption2;
+    int tag;
+  };
+  static const Row rows[] = {
+      {"N1", "現在時間にあわせる", "MenuItem1", "シャットダウン時間にあわせる", 0},
+      {"N101", "現在+10分", "MenuItem2", "シャットダウン+10分", 10},
+      {"N301", "現在+30分", "MenuItem3", "シャットダウン+30分", 30},
+      {"N11", "現在+1時間", "MenuItem4", "シャットダウン+1時間", 60},
+      {"N21", "現在+3時間", "MenuItem5", "シャットダウン+3時間", 180},
+      {"N61", "現在+6時間", "MenuItem6", "シャットダウン+6時間", 360},
+      {"N3", "-", "MenuItem7", "-", 0},
+      {"N102", "表示+10分", "MenuItem8", "表示+10分", 10},
+      {"N302", "表示+30分", "MenuItem9", "表示+30分", 30},
+      {"N12", "表示+1時間", "MenuItem10", "表示+1時間", 60},
+      {"N31", "表示+3時間", "MenuItem11", "表示+3時間", 180},
+      {"N62", "表示+6時間", "MenuItem12", "表示+6時間", 360},
+      {"N4", "-", "MenuItem13", "-", 0},
+      {"About1", "バージョン情報", "MenuItem14", "バージョン情報", 0},
+  };
+  auto about = [this](ui::MenuItem&) { AboutClick(); };
+  for (const Row& r : rows) {
+    ui::MenuItem a{r.name1, r.caption1, r.tag, {}};
+    ui::MenuItem b{r.name2, r.caption2, r.tag, {}};
+    if (a.Name == "About1") {
+      a.OnClick = about;
+      b.OnClick = about;
+    } else if (!a.IsSeparator()) {
+      a.OnClick = [this](ui::MenuItem& s) { popClick(s); };
+      b.OnClick = [this](ui::MenuItem& s) { popwakeClick(s); };
+    }
+    PopupTime1.Items.push_back(std::move(a));
+    PopupTime2.Items.push_back(std::move(b));
+  }
+}
+
+TDateTime Tfrmnocturo::Now() { return SystemTimeToDateTime(os_.GetLocalTime()); }
+
+void Tfrmnocturo::FormCreate() {
+  IniRead();
+  CountSec = DefCount;
+  InTray = false;
+  SystemCheck();
+  if (!SysOK || OSType.empty()) {
+    app_.ShowMessage(kUnsupportedMessage);
+    app_.Terminate();
+    return;
+  }
+  MInowClick();
+  Chk01.SetChecked(true);
+  ScrChange("base");
+}
+
+void Tfrmnocturo::FormShow() {
+  // No sender: brings ActionCode, ActionLabel and the force and wake controls
+  // in line with the checked radio button before the window appears.
+  RBClick();
+}
+
+void Tfrmnocturo::BtnCancelClick() { Close(); }
+
+void Tfrmnocturo::IniRead() {
+  // Built-in defaults until the settings file is read.
+  DefCommand = kShutdown;
+  DefCount = 15;
+  DefTime = EncodeTime(0, 30, 0);
+  DefWakeTime = EncodeTime(1, 0, 0);
+  DefMode = "after";
+  DefWakeMode = "after";
+}
+
+void Tfrmnocturo::AboutClick() {}
+void Tfrmnocturo::BtnDefClick() {}
+
+}  // namespace nocturo

@@ -1,0 +1,123 @@
+// The main window: every control, the program's whole state, and the
+// handlers that run the schedule.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/datetime.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/os_port.h"
+
+namespace nocturo {
+
+// Action codes and their Japanese labels.
+inline constexpr const char* kLogoff = "logoff";
+inline constexpr const char* kShutdown = "shutdown";
+inline constexpr const char* kPoweroff = "poweroff";
+inline constexpr const char* kReboot = "reboot";
+inline constexpr const char* kSuspend = "suspend";
+inline constexpr const char* kHibernation = "hibernation";
+inline constexpr const char* kAlarm = "alarm";
+
+inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
+
+class Tfrmnocturo : public ui::Form {
+ public:
+  Tfrmnocturo(ui::Application& app, OsPort& os);
+
+  // Controls, in the order of the layout.
+  ui::GroupBox GroupBox1;
+  ui::DateTimePicker DTPDate;
+  ui::DateTimePicker DTPTime;
+  ui::RadioButton RB01;
+  ui::RadioButton RB02;
+  ui::RadioButton RB03;
+  ui::RadioButton RB04;
+  ui::RadioButton RB05;
+  ui::RadioButton RB06;
+  ui::CheckBox ChkWake;
+  ui::DateTimePicker DTPWakeDate;
+  ui::DateTimePicker DTPWakeTime;
+  ui::CheckBox Chk01;
+  ui::CheckBox Chk02;
+  ui::Button BtnDef;
+  ui::RadioButton RB07;
+  ui::Panel Pnl01;
+  ui::Button BtnOK;
+  ui::Button BtnCancel;
+  ui::Timer Timer1;
+  ui::PopupMenu PopupTime1;
+  ui::PopupMenu PopupTime2;
+
+  // State. Zero, false or empty until FormCreate.
+  bool SysOK = false;
+  std::string OSType;
+  bool Armed = false;
+  bool CanPowerOff = false;
+  bool CanSuspend = false;
+  bool CanHibernate = false;
+  TDateTime TargetTime = 0;
+  bool InTray = false;
+  std::string ActionCode;
+  std::string ActionLabel;
+  Handle IconLarge = kNullHandle;
+  Handle IconSmall = kNullHandle;
+  std::int32_t CountSec = 0;
+  std::string DefCommand;
+  std::int32_t DefCount = 0;
+  TDateTime DefTime = 0;
+  TDateTime DefWakeTime = 0;
+  std::string DefMode;
+  std::string DefWakeMode;
+
+  // Start-up.
+  void FormCreate();
+  void FormShow();
+  void BtnCancelClick();
+  void SystemCheck();
+  void IniRead();
+
+  // Schedule times.
+  void MInowClick();
+  void popClick(ui::MenuItem& sender);
+  void popwakeClick(ui::MenuItem& sender);
+  void DTPDateChange();
+  void DTPTimeChange();
+  void DTPWakeDateChange();
+  void DTPWakeTimeChange();
+
+  // Arming, the timer loop and the count-down.
+  void BtnOKClick();
+  void Timer1Timer();
+  bool CountDown(std::int32_t seconds);
+  void FormCloseQuery(bool& canClose);
+
+  // Action choice.
+  void RBClick();
+  void ScrChange(const std::string& mode);
+
+  // Executor.
+  void shutdown();
+  void expkill();
+
+  // Dialogs.
+  void AboutClick();
+  void BtnDefClick();
+
+  ui::Application& app() { return app_; }
+  OsPort& os() { return os_; }
+
+ private:
+  void BuildPopupMenus();
+  TDateTime Now();
+
+  ui::Application& app_;
+  OsPort& os_;
+};
+
+// The one main window, for the dialogs that read its fields.
+extern Tfrmnocturo* frmnocturo;
+
+}  // namespace nocturo

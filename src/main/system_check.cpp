@@ -1,0 +1,31 @@
+// Which Windows this is, and which power actions the machine allows.
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+void Tfrmnocturo::SystemCheck() {
+  SysOK = false;
+  OSType.clear();
+
+  OsVersionInfo info;
+  info.dwOSVersionInfoSize = kOsVersionInfoASize;
+  if (os_.GetVersionExA(info)) {
+    if (info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+      OSType = "NT";
+      SysOK = info.dwMajorVersion >= 5;
+    } else if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+      OSType = "9x";
+      RB06.SetEnabled(false);
+      // Windows 98 and Me; 95 is 4.0.
+      SysOK = info.dwMajorVersion >= 4 && info.dwMinorVersion >= 10;
+    }
+  }
+
+  if (SysOK) {
+    CanPowerOff = os_.IsPwrShutdownAllowed() != 0;
+    CanSuspend = os_.IsPwrSuspendAllowed() != 0;
+    CanHibernate = os_.IsPwrHibernateAllowed() != 0;
+  }
+}
+
+}  // namespace nocturo

@@ -1,0 +1,37 @@
+#include "nocturo.h"
+
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+int RunNocturo(OsPort& os, ui::Application& app) {
+  // The guard is the named mutex's existence; nobody ever waits on it.
+  Handle mutex = os.OpenMutexA(MUTEX_ALL_ACCESS, false, kMutexName);
+  if (mutex != kNullHandle) {
+    os.CloseHandle(mutex);
+    return 0;
+  }
+  mutex = os.CreateMutexA(false, kMutexName);
+  // A copy started at the same instant may have created it between the two
+  // calls: then that copy runs and this one ends like any second copy.
+  if (mutex != kNullHandle && os.GetLastError() == ERROR_ALREADY_EXISTS) {
+    os.CloseHandle(mutex);
+    return 0;
+  }
+
+  app.Initialize();
+  app.SetTitle(kAppTitle);
+  {
+    Tfrmnocturo form(app, os);
+    frmnocturo = &form;
+    app.CreateForm(form);
+    app.Run();
+    frmnocturo = nullptr;
+  }
+  os.ReleaseMutex(mutex);
+  // The handle stays open: the system closes it, and removes the name, when
+  // the process ends.
+  return 0;
+}
+
+}  // namespace nocturo

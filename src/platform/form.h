@@ -1,0 +1,125 @@
+// Forms and the application object: the window-level half of the form layer.
+// A Form is a model like any control; the Application (win32/ or a test fake)
+// gives it a native window, runs the loops and shows the standard boxes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace nocturo::ui {
+
+class Application;
+
+enum class FormPosition { Designed, ScreenCenter, OwnerFormCenter };
+enum class BorderStyle { Sizeable, Dialog };
+
+class Form : public Control {
+ public:
+  Form(std::string name, std::string caption, int clientWidth, int clientHeight);
+
+  int clientWidth;
+  int clientHeight;
+  FormPosition position = FormPosition::ScreenCenter;
+  BorderStyle borderStyle = BorderStyle::Sizeable;
+  FontSpec formFont;
+  Form* owner = nullptr;
+  std::vector<Timer*> timers;
+  std::vector<PopupMenu*> popupMenus;
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnShow;
+  std::function<void(bool& canClose)> OnCloseQuery;
+  std::function<void()> OnClose;
+
+  // The default button (kind OK) and the cancel button (kind Cancel), if any.
+  Button* DefaultButton();
+  Button* CancelButton();
+  // Enter without Shift, Ctrl or Alt: the focused button if a button has the
+  // focus, else the default button. Esc: the cancel button.
+  void PressEnter(Button* focusedButton);
+  void PressEscape();
+
+  // Every request to close: the program's own, the close box, the system menu.
+  // A modal form just ends its loop with the cancel result. Otherwise
+  // OnCloseQuery may refuse; if not, OnClose runs and the host closes the
+  // window (the main form's close ends the message loop).
+  void Close();
+  // The system asks before a log-off or shutdown: the same OnCloseQuery.
+  bool CloseQuery();
+
+  bool IsModal() const { return modal_; }
+  ModalResult modalResult() const { return modalResult_; }
+  void SetModalResult(ModalResult result) { modalResult_ = result; }
+  // Shows the form modally: the program's other windows take no input, the
+  // message loop (timer ticks included) keeps running, and the call returns
+  // the modal result once one is set.
+  ModalResult ShowModal();
+  void Show();
+  bool Showing() const { return showing_; }
+
+  // Called by the hosting application.
+  void AttachHost(Application* app) { app_ = app; }
+  Application* host() const { return app_; }
+  void SetModalState(bool modal) { modal_ = modal; }
+  void SetShowing(bool showing) { showing_ = showing; }
+  // OnShow runs on the first showing only.
+  void RunShowOnce();
+
+ private:
+  Application* app_ = nullptr;
+  bool modal_ = false;
+  bool showing_ = false;
+  bool shownOnce_ = false;
+  ModalResult modalResult_ = ModalResult::None;
+};
+
+enum class WarningAnswer { OK, Cancel };
+
+// How the process was asked to show its first window.
+enum class StartShow { Normal, Maximized, MinimizedNoActivate };
+
+// The platform's application object and its native window manager.
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  virtual void Initialize() = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual std::string Title() const = 0;
+  // Runs the form's OnCreate, then gives it a native window unless the program
+  // has been terminated meanwhile. The first form created is the main form.
+  virtual void CreateForm(Form& form) = 0;
+  // Shows the main form as the start-up show command says and runs the message
+  // loop until the main form has closed or Terminate was called.
+  virtual void Run() = 0;
+  virtual void Terminate() = 0;
+  virtual bool Terminated() const = 0;
+
+  virtual void Minimize() = 0;
+  virtual void Restore() = 0;
+  // Raised on every minimize of the application (the minimize box, the
+  // taskbar, Minimize(), a start minimized).
+  std::function<void()> OnMinimize;
+
+  // The window behind the taskbar button and a form's own window, as opaque
+  // handles for the OS port.
+  virtual std::uintptr_t Handle() const = 0;
+  virtual std::uintptr_t WindowHandle(const Form& form) const = 0;
+
+  // The plain message box: caption the application title, no icon, one "OK".
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The warning box: warning icon, "OK" (default) and "キャンセル".
+  virtual WarningAnswer WarningBox(const std::string& caption, const std::string& text) = 0;
+
+  // Form services used by Form.
+  virtual ModalResult ShowModal(Form& form) = 0;
+  virtual void ShowForm(Form& form) = 0;
+  virtual void CloseForm(Form& form) = 0;  // after OnClose: hide or end the loop
+};
+
+}  // namespace nocturo::ui

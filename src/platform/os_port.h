@@ -1,0 +1,141 @@
+// The operating system as the program sees it: one method per system call it
+// makes, taking the arguments the program passes, so that a test can check
+// every call. win32/os_port_win32.cpp is the real thing; tests use a fake.
+// Handles are opaque integers; 0 is the null handle.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+
+namespace nocturo {
+
+using Handle = std::uintptr_t;
+inline constexpr Handle kNullHandle = 0;
+inline constexpr Handle kInvalidHandleValue = ~Handle{0};
+
+// Values the program passes; named as in the system headers.
+inline constexpr std::uint32_t MUTEX_ALL_ACCESS = 0x1F0001;
+inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+inline constexpr std::uint32_t VER_PLATFORM_WIN32s = 0;
+inline constexpr std::uint32_t VER_PLATFORM_WIN32_WINDOWS = 1;
+inline constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
+inline constexpr std::uint32_t kOsVersionInfoASize = 148;  // sizeof(OSVERSIONINFOA)
+inline constexpr std::uint32_t TOKEN_ADJUST_PRIVILEGES = 0x20;
+inline constexpr std::uint32_t TOKEN_QUERY = 0x08;
+inline constexpr std::uint32_t SE_PRIVILEGE_ENABLED = 2;
+inline constexpr std::uint32_t kTokenPrivilegesOneSize = 16;  // TOKEN_PRIVILEGES, one entry
+inline constexpr std::uint32_t EWX_LOGOFF = 0;
+inline constexpr std::uint32_t EWX_SHUTDOWN = 1;
+inline constexpr std::uint32_t EWX_REBOOT = 2;
+inline constexpr std::uint32_t EWX_FORCE = 4;
+inline constexpr std::uint32_t EWX_POWEROFF = 8;
+inline constexpr std::uint32_t ES_SYSTEM_REQUIRED = 1;
+inline constexpr std::uint32_t ES_DISPLAY_REQUIRED = 2;
+inline constexpr std::uint32_t TH32CS_SNAPPROCESS = 2;
+inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
+inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
+
+// The fields of OSVERSIONINFOA the program sets or reads.
+struct OsVersionInfo {
+  std::uint32_t dwOSVersionInfoSize = 0;
+  std::uint32_t dwMajorVersion = 0;
+  std::uint32_t dwMinorVersion = 0;
+  std::uint32_t dwBuildNumber = 0;
+  std::uint32_t dwPlatformId = 0;
+};
+
+struct Luid {
+  std::uint32_t LowPart = 0;
+  std::int32_t HighPart = 0;
+  bool operator==(const Luid&) const = default;
+};
+
+// TOKEN_PRIVILEGES with its one entry.
+struct TokenPrivileges {
+  std::uint32_t PrivilegeCount = 0;
+  Luid luid;
+  std::uint32_t Attributes = 0;
+  bool operator==(const TokenPrivileges&) const = default;
+};
+
+// The fields of PROCESSENTRY32 the program sets or reads.
+struct ProcessEntry {
+  std::uint32_t dwSize = 0;
+  std::uint32_t th32ProcessID = 0;
+  std::string szExeFile;  // up to its first NUL byte, bytes as the system gives them
+};
+
+struct FileTime {
+  std::uint32_t dwLowDateTime = 0;
+  std::uint32_t dwHighDateTime = 0;
+  std::int64_t AsInt64() const {
+    return static_cast<std::int64_t>((std::uint64_t{dwHighDateTime} << 32) | dwLowDateTime);
+  }
+  bool operator==(const FileTime&) const = default;
+};
+
+class OsPort {
+ public:
+  virtual ~OsPort() = default;
+
+  // Clock: the local date and time, to the millisecond.
+  virtual SystemTime GetLocalTime() = 0;
+
+  // Process.
+  virtual std::vector<std::string> CommandLineArguments() = 0;  // [0] is the program
+  virtual std::string ModuleFileName() = 0;                     // full path of the exe
+  virtual std::uint32_t GetLastError() = 0;
+  virtual std::string ErrorText(std::uint32_t code) = 0;  // FormatMessage, trailing space cut
+
+  // Synchronisation.
+  virtual Handle OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
+                            const std::string& name) = 0;
+  virtual Handle CreateMutexA(bool initialOwner, const std::string& name) = 0;  // no attributes
+  virtual bool ReleaseMutex(Handle mutex) = 0;
+  virtual bool CloseHandle(Handle handle) = 0;
+
+  // System information and power capabilities.
+  virtual bool GetVersionExA(OsVersionInfo& info) = 0;
+  virtual std::uint8_t IsPwrShutdownAllowed() = 0;
+  virtual std::uint8_t IsPwrSuspendAllowed() = 0;
+  virtual std::uint8_t IsPwrHibernateAllowed() = 0;
+
+  // Shutdown privilege.
+  virtual Handle GetCurrentProcess() = 0;
+  virtual bool OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) = 0;
+  virtual bool LookupPrivilegeValueA(const std::string* systemName, const std::string& name,
+                                     Luid& luid) = 0;
+  virtual bool AdjustTokenPrivileges(Handle token, bool disableAll,
+                                     const TokenPrivileges& newState, std::uint32_t bufferLength,
+                                     TokenPrivileges* previousState,
+                                     std::uint32_t* returnLength) = 0;
+
+  // Log-off, shutdown and power.
+  virtual bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) = 0;
+  virtual bool SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) = 0;
+  virtual bool SetSystemPowerState(bool suspend, bool force) = 0;
+  virtual std::uint32_t SetThreadExecutionState(std::uint32_t flags) = 0;
+
+  // Wake timer.
+  virtual bool SystemTimeToFileTime(const SystemTime& st, FileTime& ft) = 0;
+  virtual bool LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) = 0;
+  virtual Handle CreateWaitableTimerA(bool manualReset) = 0;  // no attributes, no name
+  virtual bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
+                                bool resume) = 0;  // no completion routine
+  virtual std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) = 0;
+
+  // Processes, through the ToolHelp functions looked up in kernel32 at run
+  // time; a snapshot of kInvalidHandleValue when they are missing.
+  virtual Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) = 0;
+  virtual bool Process32First(Handle snapshot, ProcessEntry& entry) = 0;
+  virtual bool Process32Next(Handle snapshot, ProcessEntry& entry) = 0;
+  virtual Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
+                             std::uint32_t processId) = 0;
+  virtual bool TerminateProcess(Handle process, std::uint32_t exitCode) = 0;
+};
+
+}  // namespace nocturo

@@ -1,0 +1,220 @@
+#include "fake_os.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace nocturo::testing {
+namespace {
+
+std::string Hex(std::uint64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+  return buf;
+}
+const char* Bool(bool b) { return b ? "TRUE" : "FALSE"; }
+
+constexpr Handle kProcessPseudo = ~Handle{0};  // GetCurrentProcess's pseudo handle
+constexpr Handle kToken = 0x7000;
+constexpr Handle kMutex = 0x6000;
+constexpr Handle kSnapshot = 0x7200;
+constexpr Luid kShutdownLuid{19, 0};
+
+}  // namespace
+
+std::int64_t FileTimeOf(const SystemTime& st) {
+  // 100-ns intervals from 1601-01-01 to the TDateTime epoch 1899-12-30.
+  constexpr std::int64_t kEpochDiffDays = 109205;
+  const std::int64_t ms = ToMilliseconds(SystemTimeToDateTime(st)) + kEpochDiffDays * kMsPerDay;
+  return ms * 10000;
+}
+
+std::string FakeOs::ErrorText(std::uint32_t code) {
+  return code == 5 ? "アクセスが拒否されました。" : "エラー " + std::to_string(code);
+}
+
+Handle FakeOs::OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) {
+  Log("OpenMutexA(" + Hex(access) + ", " + Bool(inherit) + ", \"" + name + "\")");
+  if (!mutexExists) {
+    lastError = 2;
+    return kNullHandle;
+  }
+  return kMutex + 1;
+}
+
+Handle FakeOs::CreateMutexA(bool initialOwner, const std::string& name) {
+  Log("CreateMutexA(NULL, " + std::string(Bool(initialOwner)) + ", \"" + name + "\")");
+  lastError = createFindsExisting ? ERROR_ALREADY_EXISTS : 0;
+  mutexExists = true;
+  return kMutex;
+}
+
+bool FakeOs::ReleaseMutex(Handle mutex) {
+  Log("ReleaseMutex(" + Hex(mutex) + ")");
+  return false;  // never owned
+}
+
+bool FakeOs::CloseHandle(Handle handle) {
+  Log("CloseHandle(" + Hex(handle) + ")");
+  return true;
+}
+
+bool FakeOs::GetVersionExA(OsVersionInfo& info) {
+  Log("GetVersionExA(size " + std::to_string(info.dwOSVersionInfoSize) + ")");
+  if (!versionOk || info.dwOSVersionInfoSize != kOsVersionInfoASize) return false;
+  info = version;
+  info.dwOSVersionInfoSize = kOsVersionInfoASize;
+  return true;
+}
+
+std::uint8_t FakeOs::IsPwrShutdownAllowed() {
+  Log("IsPwrShutdownAllowed()");
+  return pwrShutdown;
+}
+std::uint8_t FakeOs::IsPwrSuspendAllowed() {
+  Log("IsPwrSuspendAllowed()");
+  return pwrSuspend;
+}
+std::uint8_t FakeOs::IsPwrHibernateAllowed() {
+  Log("IsPwrHibernateAllowed()");
+  return pwrHibernate;
+}
+
+Handle FakeOs::GetCurrentProcess() {
+  Log("GetCurrentProcess()");
+  return kProcessPseudo;
+}
+
+bool FakeOs::OpenProcessToken(Handle process, std::uint32_t access, Handle& token) {
+  Log("OpenProcessToken(" + std::string(process == kProcessPseudo ? "current" : Hex(process)) +
+      ", " + Hex(access) + ")");
+  token = kToken;
+  return true;
+}
+
+bool FakeOs::LookupPrivilegeValueA(const std::string* systemName, const std::string& name,
+                                   Luid& luid) {
+  Log("LookupPrivilegeValueA(" + (systemName ? "\"" + *systemName + "\"" : std::string("NULL")) +
+      ", \"" + name + "\")");
+  luid = kShutdownLuid;
+  return true;
+}
+
+bool FakeOs::AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPrivileges& s,
+                                   std::uint32_t bufferLength, TokenPrivileges* previousState,
+                                   std::uint32_t* returnLength) {
+  const bool luidOk = s.luid == kShutdownLuid;
+  Log("AdjustTokenPrivileges(" + Hex(token) + ", " + Bool(disableAll) + ", {" +
+      std::to_string(s.PrivilegeCount) + ", " + (luidOk ? "SeShutdownPrivilege" : "?") + ", " +
+      std::to_string(s.Attributes) + "}, " + std::to_string(bufferLength) + ", " +
+      (previousState ? "prev" : "NULL") + ", " +
+      (returnLength ? "len=" + std::to_string(*returnLength) : std::string("NULL")) + ")");
+  if (returnLength) *returnLength = kTokenPrivilegesOneSize;
+  return true;
+}
+
+bool FakeOs::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
+  Log("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reserved) + ")");
+  if (!exitWindowsResult) lastError = failureError;
+  return exitWindowsResult;
+}
+
+bool FakeOs::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
+  Log("SetSuspendState(" + std::string(Bool(hibernate)) + ", " + Bool(forceCritical) + ", " +
+      Bool(disableWakeEvent) + ")");
+  if (!suspendResult) lastError = failureError;
+  return suspendResult;
+}
+
+bool FakeOs::SetSystemPowerState(bool suspend, bool force) {
+  Log("SetSystemPowerState(" + std::string(Bool(suspend)) + ", " + Bool(force) + ")");
+  if (!systemPowerResult) lastError = failureError;
+  return systemPowerResult;
+}
+
+std::uint32_t FakeOs::SetThreadExecutionState(std::uint32_t flags) {
+  Log("SetThreadExecutionState(" + std::to_string(flags) + ")");
+  return 0x80000000u;
+}
+
+bool FakeOs::SystemTimeToFileTime(const SystemTime& st, FileTime& ft) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "SystemTimeToFileTime(%04u-%02u-%02u %02u:%02u:%02u.%03u)",
+                st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                st.wMilliseconds);
+  Log(buf);
+  const auto v = static_cast<std::uint64_t>(FileTimeOf(st));
+  ft.dwLowDateTime = static_cast<std::uint32_t>(v);
+  ft.dwHighDateTime = static_cast<std::uint32_t>(v >> 32);
+  return true;
+}
+
+bool FakeOs::LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) {
+  Log("LocalFileTimeToFileTime(" + std::to_string(local.AsInt64()) + ")");
+  const auto v = static_cast<std::uint64_t>(local.AsInt64() -
+                                            std::int64_t{utcOffsetMinutes} * 60 * 10000000);
+  utc.dwLowDateTime = static_cast<std::uint32_t>(v);
+  utc.dwHighDateTime = static_cast<std::uint32_t>(v >> 32);
+  return true;
+}
+
+Handle FakeOs::CreateWaitableTimerA(bool manualReset) {
+  Log("CreateWaitableTimerA(NULL, " + std::string(Bool(manualReset)) + ", NULL)");
+  return timerHandle;
+}
+
+bool FakeOs::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
+                              bool resume) {
+  Log("SetWaitableTimer(" + Hex(timer) + ", " + std::to_string(dueTime) + ", " +
+      std::to_string(period) + ", NULL, NULL, " + Bool(resume) + ")");
+  return true;
+}
+
+std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
+  Log("WaitForSingleObject(" + Hex(handle) + ", " + std::to_string(milliseconds) + ")");
+  return 0;
+}
+
+Handle FakeOs::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {
+  Log("CreateToolhelp32Snapshot(" + std::to_string(flags) + ", " + std::to_string(processId) +
+      ")");
+  nextProcess_ = 0;
+  return toolhelpAvailable ? kSnapshot : kInvalidHandleValue;
+}
+
+bool FakeOs::Process32First(Handle snapshot, ProcessEntry& entry) {
+  Log("Process32First(" + Hex(snapshot) + ", size " + std::to_string(entry.dwSize) + ")");
+  nextProcess_ = 0;
+  if (entry.dwSize != kProcessEntry32Size || processes.empty()) return false;
+  entry = processes[nextProcess_++];
+  entry.dwSize = kProcessEntry32Size;
+  return true;
+}
+
+bool FakeOs::Process32Next(Handle snapshot, ProcessEntry& entry) {
+  Log("Process32Next(" + Hex(snapshot) + ", size " + std::to_string(entry.dwSize) + ")");
+  if (entry.dwSize != kProcessEntry32Size || nextProcess_ >= processes.size()) return false;
+  entry = processes[nextProcess_++];
+  entry.dwSize = kProcessEntry32Size;
+  return true;
+}
+
+Handle FakeOs::OpenProcess(std::uint32_t access, bool inherit, std::uint32_t processId) {
+  Log("OpenProcess(" + std::to_string(access) + ", " + Bool(inherit) + ", " +
+      std::to_string(processId) + ")");
+  if (std::find(unopenable.begin(), unopenable.end(), processId) != unopenable.end())
+    return kNullHandle;
+  return 0x8000 + processId;
+}
+
+bool FakeOs::TerminateProcess(Handle process, std::uint32_t exitCode) {
+  Log("TerminateProcess(" + Hex(process) + ", " + std::to_string(exitCode) + ")");
+  return true;
+}
+
+void FakeOs::SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor) {
+  version.dwPlatformId = platform;
+  version.dwMajorVersion = major;
+  version.dwMinorVersion = minor;
+}
+
+}  // namespace nocturo::testing

@@ -1,0 +1,97 @@
+// A recording OS port: every call is logged as text with its arguments, and
+// every answer can be set, failures included.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/os_port.h"
+
+namespace nocturo::testing {
+
+class FakeOs : public OsPort {
+ public:
+  // Calls in order, e.g. "ExitWindowsEx(12, 0)". Clock reads are not logged.
+  std::vector<std::string> calls;
+
+  SystemTime now{2024, 5, 3, 1, 10, 7, 35, 0};  // Wed 2024-05-01 10:07:35.000
+  std::vector<std::string> args{"C:\\nocturo\\nocturo.exe"};
+  std::string moduleFileName = "C:\\nocturo\\nocturo.exe";
+  std::uint32_t lastError = 0;
+
+  // Mutex: names that exist already, and what CreateMutexA finds.
+  bool mutexExists = false;
+  bool createFindsExisting = false;
+
+  // GetVersionExA: nullopt fails the call.
+  bool versionOk = true;
+  OsVersionInfo version{kOsVersionInfoASize, 10, 0, 19045, VER_PLATFORM_WIN32_NT};
+  std::uint8_t pwrShutdown = 1, pwrSuspend = 1, pwrHibernate = 1;
+
+  bool exitWindowsResult = true;
+  bool suspendResult = true;
+  bool systemPowerResult = true;
+  std::uint32_t failureError = 5;  // last error after a refused power call
+  Handle timerHandle = 0x7100;
+  int utcOffsetMinutes = 9 * 60;  // local = UTC + offset (Japan)
+
+  bool toolhelpAvailable = true;
+  std::vector<ProcessEntry> processes;
+  std::vector<std::uint32_t> unopenable;  // pids OpenProcess refuses
+
+  SystemTime GetLocalTime() override { return now; }
+  std::vector<std::string> CommandLineArguments() override { return args; }
+  std::string ModuleFileName() override { return moduleFileName; }
+  std::uint32_t GetLastError() override { return lastError; }
+  std::string ErrorText(std::uint32_t code) override;
+
+  Handle OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) override;
+  Handle CreateMutexA(bool initialOwner, const std::string& name) override;
+  bool ReleaseMutex(Handle mutex) override;
+  bool CloseHandle(Handle handle) override;
+
+  bool GetVersionExA(OsVersionInfo& info) override;
+  std::uint8_t IsPwrShutdownAllowed() override;
+  std::uint8_t IsPwrSuspendAllowed() override;
+  std::uint8_t IsPwrHibernateAllowed() override;
+
+  Handle GetCurrentProcess() override;
+  bool OpenProcessToken(Handle process, std::uint32_t access, Handle& token) override;
+  bool LookupPrivilegeValueA(const std::string* systemName, const std::string& name,
+                             Luid& luid) override;
+  bool AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPrivileges& newState,
+                             std::uint32_t bufferLength, TokenPrivileges* previousState,
+                             std::uint32_t* returnLength) override;
+
+  bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) override;
+  bool SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
+  bool SetSystemPowerState(bool suspend, bool force) override;
+  std::uint32_t SetThreadExecutionState(std::uint32_t flags) override;
+
+  bool SystemTimeToFileTime(const SystemTime& st, FileTime& ft) override;
+  bool LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) override;
+  Handle CreateWaitableTimerA(bool manualReset) override;
+  bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
+                        bool resume) override;
+  std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) override;
+
+  Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
+  bool Process32First(Handle snapshot, ProcessEntry& entry) override;
+  bool Process32Next(Handle snapshot, ProcessEntry& entry) override;
+  Handle OpenProcess(std::uint32_t access, bool inherit, std::uint32_t processId) override;
+  bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
+
+  // Windows version presets.
+  void SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor);
+
+ private:
+  void Log(std::string call) { calls.push_back(std::move(call)); }
+  std::size_t nextProcess_ = 0;
+};
+
+// FILETIME of a local calendar moment, as SystemTimeToFileTime gives it.
+std::int64_t FileTimeOf(const SystemTime& st);
+
+}  // namespace nocturo::testing
