@@ -10,7 +10,7 @@ using ui::Rect;
 
 namespace {
 constexpr const char* kDateFormat = "yyyy/MM/dd";
-constexpr const char* kTimeFormat = "HH'時' mm'分'";
+constexpr const char* kTimeFormat = "HH時 mm分";
 }  // namespace
 
 Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
