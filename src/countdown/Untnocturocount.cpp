@@ -23,9 +23,10 @@ Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
   Timer1.Interval = 1000;
   Timer1.OnTimer = [this] { Timer1Timer(); };
   timers = {&Timer1};
-  OnCreate = [this] { FormCreate(); };
-  // The timer runs from the dialog's creation.
+  // The timer runs from the dialog's creation; the sentence is composed
+  // while the dialog is created.
   Timer1.SetEnabled(true);
+  FormCreate();
 }
 
 void Tfrmnocturocount::FormCreate() {

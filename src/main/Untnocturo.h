@@ -102,6 +102,9 @@ class Tfrmnocturo : public ui::Form {
   void shutdown();
   void expkill();
 
+  // Tray.
+  void TaskOut();
+
   // Dialogs.
   void AboutClick();
   void BtnDefClick();

@@ -1,7 +1,68 @@
+// Arming and disarming the schedule, the one-second wait for the target,
+// the count-down and the guard on closing.
+#include "countdown/Untnocturocount.h"
 #include "main/Untnocturo.h"
+
 namespace nocturo {
-void Tfrmnocturo::BtnOKClick() {}
-void Tfrmnocturo::Timer1Timer() {}
-bool Tfrmnocturo::CountDown(std::int32_t) { return false; }
-void Tfrmnocturo::FormCloseQuery(bool& canClose) { canClose = true; }
+
+void Tfrmnocturo::BtnOKClick() {
+  if (Armed) {
+    Armed = false;
+    BtnOK.SetCaption("設定");
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02,
+                                                              &RB01, &RB02})
+      c->SetEnabled(true);
+    RB03.SetEnabled(CanPowerOff);
+    RB04.SetEnabled(true);
+    RB05.SetEnabled(CanSuspend);
+    // On 9x hibernation stays out of use.
+    if (OSType == "NT") RB06.SetEnabled(CanHibernate);
+    Timer1.SetEnabled(false);
+    return;
+  }
+
+  // Fix the action and the wake controls while still unarmed.
+  RBClick();
+  Armed = true;
+  BtnOK.SetCaption("停止");
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02,
+                                                            &RB01, &RB02, &RB03, &RB04, &RB05,
+                                                            &RB06})
+    c->SetEnabled(false);
+  if (Chk02.Checked()) {
+    shutdown();
+    return;
+  }
+  Timer1.SetEnabled(true);
+  app_.Minimize();
+}
+
+void Tfrmnocturo::Timer1Timer() {
+  if (ToMilliseconds(Now()) <= ToMilliseconds(TargetTime)) return;
+  Timer1.SetEnabled(false);
+  if (InTray) TaskOut();
+  if (CountDown(CountSec))
+    shutdown();
+  else
+    BtnOKClick();  // disarms: the window stays with its inputs enabled
+}
+
+bool Tfrmnocturo::CountDown(std::int32_t seconds) {
+  Tfrmnocturocount dialog(*this);
+  dialog.LblSec.SetCaption(std::to_string(seconds));
+  // Only the abort button aborts; running out, the close box and Alt+F4 all
+  // mean go ahead.
+  return dialog.ShowModal() != ui::ModalResult::Abort;
+}
+
+void Tfrmnocturo::FormCloseQuery(bool& canClose) {
+  canClose = true;
+  if (!Armed) return;
+  if (ToMilliseconds(Now()) >= ToMilliseconds(TargetTime)) return;
+  if (Chk02.Checked()) return;
+  const auto answer = app_.WarningBox(
+      "警告", "プログラムを終了すると" + ActionLabel + "できません。よろしいですか？");
+  canClose = answer == ui::WarningAnswer::OK;
+}
+
 }  // namespace nocturo

@@ -1,5 +1,138 @@
+// Carrying out the chosen action, and ending the shell before a 9x power-off.
 #include "main/Untnocturo.h"
+
 namespace nocturo {
-void Tfrmnocturo::shutdown() {}
-void Tfrmnocturo::expkill() {}
+namespace {
+
+const char* LabelOf(const std::string& code) {
+  static const struct {
+    const char* code;
+    const char* label;
+  } labels[] = {
+      {kLogoff, "ログオフ"},   {kShutdown, "シャットダウン"}, {kPoweroff, "電源オフ"},
+      {kReboot, "再起動"},     {kSuspend, "サスペンド"},      {kHibernation, "休止"},
+      {kAlarm, "アラーム"},
+  };
+  for (const auto& l : labels)
+    if (code == l.code) return l.label;
+  return "";
+}
+
+}  // namespace
+
+void Tfrmnocturo::shutdown() {
+  // The checked radio button decides; RB03 is never looked at.
+  const struct {
+    const ui::RadioButton& button;
+    const char* code;
+  } rows[] = {{RB01, kLogoff},  {RB02, kShutdown},    {RB04, kReboot},
+              {RB05, kSuspend}, {RB06, kHibernation}, {RB07, kAlarm}};
+  for (const auto& row : rows) {
+    if (row.button.Checked()) {
+      ActionCode = row.code;
+      break;
+    }
+  }
+
+  const bool force = Chk01.Checked();
+  const bool isNT = OSType == "NT";
+  const bool sleeps = ActionCode == kSuspend || ActionCode == kHibernation;
+  const bool wake = isNT && sleeps && ChkWake.Checked();
+
+  if (isNT) {
+    Handle token = kNullHandle;
+    os_.OpenProcessToken(os_.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token);
+    TokenPrivileges request;
+    request.PrivilegeCount = 1;
+    os_.LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", request.luid);
+    request.Attributes = SE_PRIVILEGE_ENABLED;
+    TokenPrivileges previous;
+    std::uint32_t returnLength = 0;
+    os_.AdjustTokenPrivileges(token, false, request, kTokenPrivilegesOneSize, &previous,
+                              &returnLength);
+  }
+
+  bool done = true;
+  std::uint32_t error = 0;
+  if (!sleeps) {
+    std::uint32_t flags = EWX_LOGOFF;
+    if (ActionCode == kShutdown) {
+      if (isNT) {
+        flags = EWX_POWEROFF;
+      } else {
+        expkill();
+        flags = EWX_POWEROFF | EWX_SHUTDOWN;
+      }
+    } else if (ActionCode == kReboot) {
+      flags = EWX_REBOOT;
+    }
+    // 9x never forces these three.
+    if (force && isNT) flags += EWX_FORCE;
+    done = os_.ExitWindowsEx(flags, 0);
+    if (!done) error = os_.GetLastError();
+  } else {
+    Handle timer = kNullHandle;
+    if (wake) {
+      // The wake moment is the wake pickers' date with their hour and
+      // minute, on a whole minute, in local time.
+      const SystemTime date = DecodeDateTime(DTPWakeDate.Value());
+      const SystemTime time = DecodeDateTime(DTPWakeTime.Value());
+      SystemTime st;
+      st.wYear = date.wYear;
+      st.wMonth = date.wMonth;
+      st.wDay = date.wDay;
+      st.wHour = time.wHour;
+      st.wMinute = time.wMinute;
+      FileTime local, utc;
+      os_.SystemTimeToFileTime(st, local);
+      os_.LocalFileTimeToFileTime(local, utc);
+      timer = os_.CreateWaitableTimerA(false);
+      os_.SetWaitableTimer(timer, utc.AsInt64(), 0, true);
+    }
+
+    if (ActionCode == kSuspend && !isNT)
+      done = os_.SetSystemPowerState(true, force);
+    else
+      done = os_.SetSuspendState(ActionCode == kHibernation, force, false);
+    if (!done) error = os_.GetLastError();
+
+    // Back from sleep: let the timer fire, and wake the display.
+    if (wake) {
+      os_.WaitForSingleObject(timer, 1000);
+      os_.SetThreadExecutionState(ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+    }
+    if (timer != kNullHandle) os_.CloseHandle(timer);
+  }
+
+  // A refused action must not pass for a done one.
+  if (!done)
+    app_.ShowMessage(std::string(LabelOf(ActionCode)) + "できませんでした。\n" +
+                     os_.ErrorText(error));
+
+  Close();
+}
+
+void Tfrmnocturo::expkill() {
+  const Handle snapshot = os_.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == kInvalidHandleValue || snapshot == kNullHandle) return;
+
+  ProcessEntry entry;
+  entry.dwSize = kProcessEntry32Size;
+  bool more = os_.Process32First(snapshot, entry);
+  while (more) {
+    std::string name = entry.szExeFile;
+    for (char& ch : name)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (name.find("explorer") != std::string::npos) {
+      const Handle process = os_.OpenProcess(PROCESS_TERMINATE, false, entry.th32ProcessID);
+      if (process != kNullHandle) {
+        os_.TerminateProcess(process, 0);
+        os_.CloseHandle(process);
+      }
+    }
+    entry.dwSize = kProcessEntry32Size;
+    more = os_.Process32Next(snapshot, entry);
+  }
+}
+
 }  // namespace nocturo

@@ -66,6 +66,8 @@ void Form::Close() {
 
 ModalResult Form::ShowModal() {
   modalResult_ = ModalResult::None;
+  // A dialog is hosted by the application of the form that owns it.
+  if (!app_ && owner) app_ = owner->host();
   return app_ ? app_->ShowModal(*this) : ModalResult::Cancel;
 }
 
