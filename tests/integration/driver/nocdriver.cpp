@@ -1,0 +1,511 @@
+// nocdriver: looks at and pokes the windows of another program from outside,
+// for the integration tests. Runs under the same Wine prefix as the program;
+// takes UTF-8 arguments and prints UTF-8, one record per line, fields
+// separated by tabs, text fields last with \\, \t, \n and \r escaped.
+//
+// Exit codes: 0 done, 1 the window or control is not there (or a wait ran out
+// of time), 2 wrong usage.
+//
+// Window selection: <title> is the exact window text of a top-level window;
+// the options --class NAME and --pid N (Windows process id) narrow it down.
+// Of several matches the first visible one is taken.
+// Control selection: "#id" (control id), "Class[n]" (the n-th control of that
+// class, 0-based, in z-order) or else the exact control text.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kUsage =
+    L"usage: nocdriver [--class NAME] [--pid N] COMMAND ARGS\n"
+    L"  windows                        all top-level windows: hwnd class visible pid title\n"
+    L"  wait <title> <timeout_ms>      a visible window with the title appears: hwnd pid\n"
+    L"  gone <title> <timeout_ms>      no window with the title is left\n"
+    L"  list <title>                   its controls: hwnd class id type enabled visible\n"
+    L"                                 focused check left top width height text\n"
+    L"  text <title> <ctl>             a control's text\n"
+    L"  click <title> <ctl>            posts BM_CLICK to a control\n"
+    L"  close <title>                  posts WM_CLOSE\n"
+    L"  key <title> <key> [<ctl>]      posts a key press (enter, esc, tab, space, up, down,\n"
+    L"                                 left, right, or a number) to the focus or the control\n"
+    L"  focus <title> <ctl>            gives a control the keyboard focus\n"
+    L"  msgbox <title>                 a message box's text, then: button id text\n"
+    L"  press <title> <id|text>        presses a message box button (OK is 1, Cancel 2)\n"
+    L"  getdt <title> <ctl>            a date-time picker's value: yyyy-mm-dd hh:mm:ss.mmm\n"
+    L"  setdt <title> <ctl> <value>    sets it as the program would (DTM_SETSYSTEMTIME)\n"
+    L"  editdt <title> <ctl> <value>   sets it and has the picker report a user edit\n"
+    L"                                 (DTN_DATETIMECHANGE); leaves the focus on it\n"
+    L"  hold                           waits until killed (keeps the wineserver warm)\n";
+
+struct Options {
+  std::wstring cls;
+  DWORD pid = 0;
+};
+Options g_opt;
+
+// ---- output ------------------------------------------------------------
+
+void Out(const std::wstring& s) {
+  if (s.empty()) return;
+  int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), bytes.data(), n, nullptr,
+                      nullptr);
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
+            &written, nullptr);
+}
+
+void Err(const std::wstring& s) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), bytes.data(), n, nullptr,
+                      nullptr);
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
+            &written, nullptr);
+}
+
+std::wstring Escape(const std::wstring& s) {
+  std::wstring r;
+  for (wchar_t c : s) {
+    switch (c) {
+      case L'\\': r += L"\\\\"; break;
+      case L'\t': r += L"\\t"; break;
+      case L'\n': r += L"\\n"; break;
+      case L'\r': r += L"\\r"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+std::wstring Hex(HWND h) {
+  wchar_t buf[32];
+  swprintf(buf, 32, L"0x%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)));
+  return buf;
+}
+
+std::wstring Num(long long v) { return std::to_wstring(v); }
+
+// ---- windows -----------------------------------------------------------
+
+std::wstring ClassOf(HWND h) {
+  wchar_t buf[256] = {};
+  GetClassNameW(h, buf, 256);
+  return buf;
+}
+
+// Another process's window text; a bounded wait so that a hung target cannot
+// hang the driver. Pickers answer with the text they show.
+std::wstring TextOf(HWND h) {
+  DWORD_PTR len = 0;
+  if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) return L"";
+  std::vector<wchar_t> buf(len + 2, L'\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(h, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                      SMTO_ABORTIFHUNG, 2000, &got);
+  return std::wstring(buf.data());
+}
+
+DWORD PidOf(HWND h) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  return pid;
+}
+
+bool Visible(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+BOOL CALLBACK CollectWindow(HWND h, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// Top-level windows with this title that pass --class and --pid, visible ones first.
+std::vector<HWND> Matching(const std::wstring& title) {
+  std::vector<HWND> visible, hidden;
+  for (HWND h : TopLevelWindows()) {
+    if (!g_opt.cls.empty() && ClassOf(h) != g_opt.cls) continue;
+    if (g_opt.pid && PidOf(h) != g_opt.pid) continue;
+    wchar_t buf[512] = {};
+    GetWindowTextW(h, buf, 512);  // top-level titles are cached by the system: no message
+    if (title != buf) continue;
+    (Visible(h) ? visible : hidden).push_back(h);
+  }
+  visible.insert(visible.end(), hidden.begin(), hidden.end());
+  return visible;
+}
+
+HWND FindTop(const std::wstring& title) {
+  std::vector<HWND> m = Matching(title);
+  if (m.empty()) {
+    Err(L"nocdriver: no window \"" + title + L"\"\n");
+    return nullptr;
+  }
+  return m.front();
+}
+
+// Every control of a window, in z-order, without the inner parts of
+// composite controls (a picker's spin buttons, a combo box's edit).
+std::vector<HWND> Controls(HWND top) {
+  std::vector<HWND> out;
+  struct Walk {
+    static void Children(HWND parent, std::vector<HWND>& out) {
+      for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        out.push_back(c);
+        std::wstring cls = ClassOf(c);
+        if (cls != DATETIMEPICK_CLASSW && cls != L"ComboBox" && cls != L"msctls_updown32")
+          Children(c, out);
+      }
+    }
+  };
+  Walk::Children(top, out);
+  return out;
+}
+
+HWND FindControl(HWND top, const std::wstring& sel) {
+  std::vector<HWND> all = Controls(top);
+  if (sel.size() > 1 && sel[0] == L'#') {
+    int id = _wtoi(sel.c_str() + 1);
+    for (HWND c : all)
+      if (GetDlgCtrlID(c) == id) return c;
+  } else {
+    size_t open = sel.find(L'[');
+    if (open != std::wstring::npos && open > 0 && sel.back() == L']') {
+      std::wstring cls = sel.substr(0, open);
+      int n = _wtoi(sel.c_str() + open + 1);
+      for (HWND c : all)
+        if (ClassOf(c) == cls && n-- == 0) return c;
+    }
+    for (HWND c : all)
+      if (TextOf(c) == sel) return c;
+  }
+  Err(L"nocdriver: no control \"" + sel + L"\"\n");
+  return nullptr;
+}
+
+std::wstring ButtonType(HWND h) {
+  switch (GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_PUSHBUTTON: return L"push";
+    case BS_DEFPUSHBUTTON: return L"defpush";
+    case BS_CHECKBOX: return L"check";
+    case BS_AUTOCHECKBOX: return L"autocheck";
+    case BS_RADIOBUTTON: return L"radio";
+    case BS_AUTORADIOBUTTON: return L"autoradio";
+    case BS_3STATE: return L"3state";
+    case BS_AUTO3STATE: return L"auto3state";
+    case BS_GROUPBOX: return L"groupbox";
+    case BS_OWNERDRAW: return L"ownerdraw";
+    default: return L"other";
+  }
+}
+
+// The kind of control within its class: the button type, for pickers
+// "updown" (time kind) or "dropdown" (date kind), otherwise "-".
+std::wstring TypeOf(HWND h, const std::wstring& cls) {
+  if (cls == L"Button") return ButtonType(h);
+  if (cls == DATETIMEPICK_CLASSW)
+    return (GetWindowLongW(h, GWL_STYLE) & DTS_UPDOWN) ? L"updown" : L"dropdown";
+  return L"-";
+}
+
+HWND FocusOf(HWND top) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// ---- time values -------------------------------------------------------
+
+bool ParseTime(const std::wstring& s, SYSTEMTIME& st) {
+  int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+  int n = swscanf(s.c_str(), L"%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &sec, &ms);
+  if (n < 3) return false;
+  st = {};
+  st.wYear = static_cast<WORD>(y);
+  st.wMonth = static_cast<WORD>(mo);
+  st.wDay = static_cast<WORD>(d);
+  st.wHour = static_cast<WORD>(h);
+  st.wMinute = static_cast<WORD>(mi);
+  st.wSecond = static_cast<WORD>(sec);
+  st.wMilliseconds = static_cast<WORD>(ms);
+  // The day of the week follows from the date.
+  FILETIME ft;
+  if (!SystemTimeToFileTime(&st, &ft) || !FileTimeToSystemTime(&ft, &st)) return false;
+  return true;
+}
+
+std::wstring FormatTime(const SYSTEMTIME& st) {
+  wchar_t buf[64];
+  swprintf(buf, 64, L"%04u-%02u-%02u %02u:%02u:%02u.%03u", st.wYear, st.wMonth, st.wDay,
+           st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+  return buf;
+}
+
+// A block of memory in the process that owns a window: picker messages carry
+// pointers, which must point into that process.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND owner, SIZE_T size) : size_(size) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                           PidOf(owner));
+    if (process_)
+      address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBlock() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+
+  bool ok() const { return address_ != nullptr; }
+  LPARAM address() const { return reinterpret_cast<LPARAM>(address_); }
+  bool Write(const void* data, SIZE_T n) {
+    return n <= size_ && WriteProcessMemory(process_, address_, data, n, nullptr);
+  }
+  bool Read(void* data, SIZE_T n) {
+    return n <= size_ && ReadProcessMemory(process_, address_, data, n, nullptr);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  SIZE_T size_;
+};
+
+// ---- commands ----------------------------------------------------------
+
+int Windows() {
+  for (HWND h : TopLevelWindows()) {
+    wchar_t title[512] = {};
+    GetWindowTextW(h, title, 512);
+    Out(Hex(h) + L"\t" + ClassOf(h) + L"\t" + Num(Visible(h)) + L"\t" + Num(PidOf(h)) + L"\t" +
+        Escape(title) + L"\n");
+  }
+  return 0;
+}
+
+int Wait(const std::wstring& title, DWORD timeout, bool untilGone) {
+  ULONGLONG deadline = GetTickCount64() + timeout;
+  for (;;) {
+    std::vector<HWND> m = Matching(title);
+    if (untilGone) {
+      if (m.empty()) return 0;
+    } else if (!m.empty() && Visible(m.front())) {
+      Out(Hex(m.front()) + L"\t" + Num(PidOf(m.front())) + L"\n");
+      return 0;
+    }
+    if (GetTickCount64() >= deadline) {
+      Err(L"nocdriver: timed out waiting for \"" + title + (untilGone ? L"\" to go\n" : L"\"\n"));
+      return 1;
+    }
+    Sleep(15);
+  }
+}
+
+int List(HWND top) {
+  HWND focus = FocusOf(top);
+  for (HWND c : Controls(top)) {
+    std::wstring cls = ClassOf(c);
+    RECT r = {};
+    GetWindowRect(c, &r);
+    MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&r), 2);
+    std::wstring check = L"-";
+    if (cls == L"Button") {
+      DWORD_PTR state = 0;
+      SendMessageTimeoutW(c, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+      check = Num(static_cast<long long>(state));
+    }
+    Out(Hex(c) + L"\t" + cls + L"\t" + Num(GetDlgCtrlID(c)) + L"\t" + TypeOf(c, cls) + L"\t" +
+        Num(IsWindowEnabled(c) ? 1 : 0) + L"\t" + Num(Visible(c)) + L"\t" + Num(c == focus) +
+        L"\t" + check + L"\t" + Num(r.left) + L"\t" + Num(r.top) + L"\t" + Num(r.right - r.left) +
+        L"\t" + Num(r.bottom - r.top) + L"\t" + Escape(TextOf(c)) + L"\n");
+  }
+  return 0;
+}
+
+int MsgBox(HWND box) {
+  HWND text = GetDlgItem(box, 0xFFFF);
+  Out(L"text\t" + Escape(text ? TextOf(text) : L"") + L"\n");
+  for (HWND c : Controls(box))
+    if (ClassOf(c) == L"Button")
+      Out(L"button\t" + Num(GetDlgCtrlID(c)) + L"\t" + Escape(TextOf(c)) + L"\n");
+  return 0;
+}
+
+struct KeyName {
+  const wchar_t* name;
+  WORD vk;
+};
+constexpr KeyName kKeys[] = {{L"enter", VK_RETURN}, {L"esc", VK_ESCAPE}, {L"tab", VK_TAB},
+                             {L"space", VK_SPACE},  {L"up", VK_UP},       {L"down", VK_DOWN},
+                             {L"left", VK_LEFT},    {L"right", VK_RIGHT}, {L"f4", VK_F4}};
+
+WORD KeyCode(const std::wstring& name) {
+  for (const KeyName& k : kKeys)
+    if (name == k.name) return k.vk;
+  return static_cast<WORD>(_wtoi(name.c_str()));
+}
+
+// Posted, like a real key press, into the target's queue: its message loop
+// (IsDialogMessage included) sees it as the user's.
+void PostKey(HWND target, WORD vk) {
+  UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  PostMessageW(target, WM_KEYDOWN, vk, down);
+  if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB || vk == VK_SPACE) {
+    wchar_t ch = vk == VK_RETURN ? L'\r' : vk == VK_ESCAPE ? L'\x1b' : vk == VK_TAB ? L'\t' : L' ';
+    PostMessageW(target, WM_CHAR, ch, down);
+  }
+  PostMessageW(target, WM_KEYUP, vk, up);
+}
+
+// SetFocus works only on windows of the caller's own input queue: share the
+// target's for the moment.
+bool SetFocusTo(HWND control) {
+  DWORD target = GetWindowThreadProcessId(control, nullptr);
+  DWORD self = GetCurrentThreadId();
+  AttachThreadInput(self, target, TRUE);
+  SetFocus(control);
+  AttachThreadInput(self, target, FALSE);
+  return FocusOf(GetAncestor(control, GA_ROOT)) == control;
+}
+
+int GetDt(HWND picker) {
+  RemoteBlock mem(picker, sizeof(SYSTEMTIME));
+  if (!mem.ok()) return 1;
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(picker, DTM_GETSYSTEMTIME, 0, mem.address(), SMTO_ABORTIFHUNG, 2000, &r);
+  SYSTEMTIME st = {};
+  if (r != GDT_VALID || !mem.Read(&st, sizeof st)) {
+    Out(L"none\n");
+    return 0;
+  }
+  Out(FormatTime(st) + L"\n");
+  return 0;
+}
+
+int SetDt(HWND picker, const std::wstring& value, bool asUserEdit) {
+  SYSTEMTIME st;
+  if (!ParseTime(value, st)) {
+    Err(L"nocdriver: bad time \"" + value + L"\" (yyyy-mm-dd hh:mm:ss.mmm)\n");
+    return 2;
+  }
+  RemoteBlock mem(picker, sizeof(NMDATETIMECHANGE));
+  if (!mem.ok() || !mem.Write(&st, sizeof st)) return 1;
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(picker, DTM_SETSYSTEMTIME, GDT_VALID, mem.address(), SMTO_ABORTIFHUNG, 2000,
+                      &r);
+  if (!r) return 1;
+  if (asUserEdit) {
+    // The picker must tell its parent itself (WM_NOTIFY does not cross
+    // processes). Wine's picker, freshly focused with no field selected,
+    // answers an arrow key with DTN_DATETIMECHANGE and its value unchanged.
+    // The focus stays on the picker.
+    SetFocusTo(GetAncestor(picker, GA_ROOT));
+    if (!SetFocusTo(picker)) return 1;
+    PostKey(picker, VK_UP);
+  }
+  return 0;
+}
+
+int Hold() {
+  for (;;) Sleep(INFINITE);
+}
+
+int Usage() {
+  Err(kUsage);
+  return 2;
+}
+
+int Run(std::vector<std::wstring> args) {
+  // Options may stand anywhere before the command's own arguments.
+  std::vector<std::wstring> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == L"--class" && i + 1 < args.size()) {
+      g_opt.cls = args[++i];
+    } else if (args[i] == L"--pid" && i + 1 < args.size()) {
+      g_opt.pid = static_cast<DWORD>(_wtoi(args[++i].c_str()));
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.empty()) return Usage();
+  const std::wstring& cmd = rest[0];
+  size_t n = rest.size() - 1;
+  auto arg = [&](size_t i) -> const std::wstring& { return rest[i]; };
+
+  if (cmd == L"windows" && n == 0) return Windows();
+  if (cmd == L"hold" && n == 0) return Hold();
+  if ((cmd == L"wait" || cmd == L"gone") && n == 2)
+    return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
+
+  bool known = (n == 1 && (cmd == L"list" || cmd == L"close" || cmd == L"msgbox")) ||
+               (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
+                           cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
+               (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
+  if (!known) return Usage();
+
+  if (cmd == L"msgbox" || cmd == L"press") {
+    if (g_opt.cls.empty()) g_opt.cls = L"#32770";
+  }
+  HWND top = FindTop(arg(1));
+  if (!top) return 1;
+
+  if (cmd == L"list") return List(top);
+  if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (cmd == L"msgbox") return MsgBox(top);
+  if (cmd == L"key") {
+    WORD vk = KeyCode(arg(2));
+    if (!vk) {
+      Err(L"nocdriver: unknown key " + arg(2) + L"\n");
+      return 2;
+    }
+    HWND target = top;
+    if (n == 3) {
+      target = FindControl(top, arg(3));
+      if (!target) return 1;
+    } else if (HWND f = FocusOf(top)) {
+      target = f;
+    }
+    PostKey(target, vk);
+    return 0;
+  }
+
+  std::wstring sel = arg(2);
+  if (cmd == L"press" && !sel.empty() && iswdigit(sel[0])) sel = L"#" + sel;
+  HWND c = FindControl(top, sel);
+  if (!c) return 1;
+  if (cmd == L"text") {
+    Out(Escape(TextOf(c)) + L"\n");
+    return 0;
+  }
+  // Posted, not sent: a click that opens a modal box would block a sent one.
+  if (cmd == L"click" || cmd == L"press") return PostMessageW(c, BM_CLICK, 0, 0) ? 0 : 1;
+  if (cmd == L"focus") return SetFocusTo(c) ? 0 : 1;
+  if (cmd == L"getdt") return GetDt(c);
+  return SetDt(c, arg(3), cmd == L"editdt");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv + 1, argv + argc);
+  return Run(args);
+}
