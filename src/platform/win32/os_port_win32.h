@@ -1,0 +1,57 @@
+// The operating system behind OsPort: each method is the one system call it
+// is named after.
+#pragma once
+
+#include "platform/os_port.h"
+
+namespace nocturo::win32 {
+
+class Win32OsPort final : public OsPort {
+ public:
+  SystemTime GetLocalTime() override;
+
+  std::vector<std::string> CommandLineArguments() override;
+  std::string ModuleFileName() override;
+  std::uint32_t GetLastError() override;
+  std::string ErrorText(std::uint32_t code) override;
+
+  Handle OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
+                    const std::string& name) override;
+  Handle CreateMutexA(bool initialOwner, const std::string& name) override;
+  bool ReleaseMutex(Handle mutex) override;
+  bool CloseHandle(Handle handle) override;
+
+  bool GetVersionExA(OsVersionInfo& info) override;
+  std::uint8_t IsPwrShutdownAllowed() override;
+  std::uint8_t IsPwrSuspendAllowed() override;
+  std::uint8_t IsPwrHibernateAllowed() override;
+
+  Handle GetCurrentProcess() override;
+  bool OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) override;
+  bool LookupPrivilegeValueA(const std::string* systemName, const std::string& name,
+                             Luid& luid) override;
+  bool AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPrivileges& newState,
+                             std::uint32_t bufferLength, TokenPrivileges* previousState,
+                             std::uint32_t* returnLength) override;
+
+  bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) override;
+  bool SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) override;
+  bool SetSystemPowerState(bool suspend, bool force) override;
+  std::uint32_t SetThreadExecutionState(std::uint32_t flags) override;
+
+  bool SystemTimeToFileTime(const SystemTime& st, FileTime& ft) override;
+  bool LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) override;
+  Handle CreateWaitableTimerA(bool manualReset) override;
+  bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
+                        bool resume) override;
+  std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) override;
+
+  Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
+  bool Process32First(Handle snapshot, ProcessEntry& entry) override;
+  bool Process32Next(Handle snapshot, ProcessEntry& entry) override;
+  Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
+                     std::uint32_t processId) override;
+  bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
+};
+
+}  // namespace nocturo::win32

@@ -1,0 +1,1080 @@
+#include "platform/win32/win32_app.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/layout.h"
+#include "platform/win32/picker_format.h"
+#include "platform/win32/text.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace nocturo::win32 {
+
+using ui::Control;
+using ui::ControlKind;
+using ui::Form;
+using ui::Prop;
+
+// The native side of one control model. Panels have no window of their own:
+// their children stand directly on the form.
+struct ControlPeer final : ui::ControlObserver {
+  ControlPeer(FormPeer& owner, Control& model, int id) : owner(owner), model(model), id(id) {}
+  void Changed(Control& control, Prop what) override;
+
+  FormPeer& owner;
+  Control& model;
+  int id;
+  HWND hwnd = nullptr;
+  // Set while the program writes to the control, so that the control's echo
+  // of that write (EN_CHANGE) is not taken for typing.
+  bool pushing = false;
+  std::wstring hint;  // the tool tip keeps a pointer to it
+};
+
+// The native side of one form: its window, its controls and its timers.
+struct FormPeer final : ui::ControlObserver {
+  FormPeer(Win32Application& app, Form& form) : app(app), form(form) {}
+  void Changed(Control&, Prop what) override { app.PushForm(*this, what); }
+
+  Win32Application& app;
+  Form& form;
+  HWND hwnd = nullptr;
+  HWND tooltip = nullptr;
+  // Cleared before the window is torn down: from then on no message reaches
+  // the model (a control losing the focus while it is destroyed, say).
+  bool alive = true;
+  bool shownOnce = false;
+  HWND lastFocus = nullptr;
+  std::vector<std::unique_ptr<ControlPeer>> controls;
+};
+
+void ControlPeer::Changed(Control&, Prop what) { owner.app.Push(*this, what); }
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"NocturoForm";
+// Control ids start clear of IDOK and IDCANCEL, which the dialog manager
+// sends on its own.
+constexpr int kFirstControlId = 100;
+
+bool ShownInForm(const Control& c) {
+  for (const Control* p = &c; p && p->kind() != ControlKind::Form; p = p->Parent())
+    if (!p->Visible()) return false;
+  return true;
+}
+
+bool EnabledInForm(const Control& c) {
+  for (const Control* p = &c; p && p->kind() != ControlKind::Form; p = p->Parent())
+    if (!p->Enabled()) return false;
+  return true;
+}
+
+SYSTEMTIME ToSystemTime(TDateTime value) {
+  const SystemTime st = DecodeDateTime(value);
+  SYSTEMTIME s{};
+  s.wYear = st.wYear;
+  s.wMonth = st.wMonth;
+  s.wDayOfWeek = st.wDayOfWeek;
+  s.wDay = st.wDay;
+  s.wHour = st.wHour;
+  s.wMinute = st.wMinute;
+  s.wSecond = st.wSecond;
+  s.wMilliseconds = st.wMilliseconds;
+  return s;
+}
+
+TDateTime FromSystemTime(const SYSTEMTIME& s) {
+  SystemTime st;
+  st.wYear = s.wYear;
+  st.wMonth = s.wMonth;
+  st.wDay = s.wDay;
+  st.wHour = s.wHour;
+  st.wMinute = s.wMinute;
+  st.wSecond = s.wSecond;
+  st.wMilliseconds = s.wMilliseconds;
+  return SystemTimeToDateTime(st);
+}
+
+bool ModifierDown() {
+  return (GetKeyState(VK_SHIFT) & 0x8000) || (GetKeyState(VK_CONTROL) & 0x8000) ||
+         (GetKeyState(VK_MENU) & 0x8000);
+}
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void FrameStyle(ui::BorderStyle border, DWORD& style, DWORD& exStyle) {
+  if (border == ui::BorderStyle::Dialog) {
+    style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+  } else {
+    style = WS_OVERLAPPEDWINDOW;
+    exStyle = WS_EX_WINDOWEDGE;
+  }
+}
+
+void CentreOn(HWND hwnd, const RECT& area) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  int x = area.left + (area.right - area.left - w) / 2;
+  int y = area.top + (area.bottom - area.top - h) / 2;
+  // Keep the caption on the screen.
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  const int sh = GetSystemMetrics(SM_CYSCREEN);
+  x = std::max(0, std::min(x, sw - w));
+  y = std::max(0, std::min(y, sh - h));
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT ScreenRect() {
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The warning box's buttons read "OK" and "キャンセル" whatever the user's
+// language: the texts are set when the box is activated.
+thread_local HHOOK g_warningHook = nullptr;
+
+LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t cls[16] = {};
+    GetClassNameW(box, cls, 16);
+    if (std::wstring(cls) == L"#32770") {
+      SetDlgItemTextW(box, IDOK, L"OK");
+      SetDlgItemTextW(box, IDCANCEL, L"キャンセル");
+    }
+  }
+  return CallNextHookEx(g_warningHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+Win32Application::Win32Application(HINSTANCE instance) : instance_(instance) {}
+
+Win32Application::~Win32Application() {
+  while (!peers_.empty()) DestroyWindowOf(*const_cast<Form*>(peers_.begin()->first));
+  for (auto& [key, font] : fonts_) DeleteObject(font);
+  if (iconLarge_) DestroyIcon(iconLarge_);
+  if (iconSmall_) DestroyIcon(iconSmall_);
+}
+
+void Win32Application::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  iconLarge_ = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), 0));
+  iconSmall_ = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &Win32Application::FormProc;
+  wc.hInstance = instance_;
+  wc.hIcon = iconLarge_;
+  wc.hIconSm = iconSmall_;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kFormClass;
+  RegisterClassExW(&wc);
+}
+
+// --- Errors ------------------------------------------------------------------
+
+template <typename Fn>
+void Win32Application::Guard(Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  } catch (...) {
+    ShowError("Unknown error");
+  }
+}
+
+void Win32Application::ShowError(const std::string& text) {
+  std::string message = text;
+  // Like the platform's own error box: a full stop unless the text ends in
+  // one (or in a character sorting before it).
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  HWND owner = ActiveOwner();
+  MessageBoxW(owner, Widen(message).c_str(), Widen(title_).c_str(),
+              MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+}
+
+HWND Win32Application::ActiveOwner() const {
+  HWND active = GetActiveWindow();
+  if (active && PeerOfWindow(active)) return active;
+  if (main_)
+    if (FormPeer* p = PeerOf(*main_); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd))
+      return p->hwnd;
+  return nullptr;
+}
+
+// --- Forms and their windows -------------------------------------------------
+
+FormPeer* Win32Application::PeerOf(const Form& form) const {
+  auto it = peers_.find(&form);
+  return it == peers_.end() ? nullptr : it->second.get();
+}
+
+FormPeer* Win32Application::PeerOfWindow(HWND hwnd) const {
+  if (!hwnd) return nullptr;
+  for (auto& [form, peer] : peers_)
+    if (peer->hwnd == hwnd) return peer.get();
+  return nullptr;
+}
+
+ControlPeer* Win32Application::ControlOfWindow(FormPeer& peer, HWND hwnd) const {
+  // A picker's spin buttons and a combo box's parts are windows of their own:
+  // walk up to the control the program knows.
+  for (HWND h = hwnd; h && h != peer.hwnd; h = GetParent(h))
+    for (auto& c : peer.controls)
+      if (c->hwnd == h) return c.get();
+  return nullptr;
+}
+
+HWND Win32Application::OwnerWindow(const Form& form) const {
+  if (&form == main_) return nullptr;
+  if (form.owner)
+    if (FormPeer* p = PeerOf(*form.owner)) return p->hwnd;
+  if (main_)
+    if (FormPeer* p = PeerOf(*main_)) return p->hwnd;
+  return nullptr;
+}
+
+HFONT Win32Application::FontFor(const Control& control) {
+  const Control* c = &control;
+  while (c->Parent()) c = c->Parent();
+  const ui::FontSpec& spec =
+      control.font ? *control.font
+                   : (c->kind() == ControlKind::Form ? static_cast<const Form*>(c)->formFont
+                                                     : ui::FontSpec{});
+  auto key = std::make_tuple(spec.name, spec.height, spec.charset, spec.bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  HFONT font = CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                           FALSE, static_cast<BYTE>(spec.charset), OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           Widen(spec.name).c_str());
+  fonts_.emplace(key, font);
+  return font;
+}
+
+FormPeer& Win32Application::EnsureWindow(Form& form) {
+  if (FormPeer* existing = PeerOf(form)) return *existing;
+  Initialize();
+  form.AttachHost(this);
+  auto owned = std::make_unique<FormPeer>(*this, form);
+  FormPeer& peer = *owned;
+  peers_.emplace(&form, std::move(owned));
+
+  DWORD style = 0, exStyle = 0;
+  FrameStyle(form.borderStyle, style, exStyle);
+  RECT r{0, 0, form.clientWidth, form.clientHeight};
+  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  peer.hwnd = CreateWindowExW(exStyle, kFormClass, Widen(form.Caption()).c_str(), style,
+                              CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
+                              OwnerWindow(form), nullptr, instance_, &peer);
+  if (!peer.hwnd) {
+    peers_.erase(&form);
+    throw std::runtime_error("CreateWindowExW failed");
+  }
+  RECT client;
+  GetClientRect(peer.hwnd, &client);
+  ui::ApplyLayout(form, client.right, client.bottom);
+  CreateControls(peer);
+  form.observer = &peer;
+
+  for (size_t i = 0; i < form.timers.size(); ++i) {
+    ui::Timer* timer = form.timers[i];
+    timer->observer = [this, &peer](ui::Timer& t) { SyncTimer(peer, t); };
+    SyncTimer(peer, *timer);  // a timer enabled before the window existed starts now
+  }
+  // The main window is centred from the start: it may be shown by the tray
+  // before it is shown by Run.
+  if (form.position == ui::FormPosition::ScreenCenter) CentreOn(peer.hwnd, ScreenRect());
+  return peer;
+}
+
+void Win32Application::CreateControls(FormPeer& peer) {
+  int id = kFirstControlId;
+  const Control* previous = nullptr;
+  std::vector<HWND> groupBoxes;
+  // Tab order is creation order: a container's children in their tab order,
+  // then the next container. Every control stands on the form itself, since a
+  // group box passes no notifications on to its parent.
+  ui::ForEachControl(peer.form, [&](Control& c) {
+    auto cp = std::make_unique<ControlPeer>(peer, c, id++);
+    CreateControl(peer, *cp, previous);
+    if (cp->hwnd) {
+      previous = &c;
+      if (c.kind() == ControlKind::GroupBox) groupBoxes.push_back(cp->hwnd);
+    }
+    c.observer = cp.get();
+    peer.controls.push_back(std::move(cp));
+  });
+  // A group box is drawn behind the controls that stand in it. It takes no
+  // focus, and every control after it starts a group of its own, so moving it
+  // changes neither Tab nor the arrow keys.
+  for (HWND g : groupBoxes)
+    SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32Application::CreateControl(FormPeer& peer, ControlPeer& cp, const Control* previous) {
+  Control& c = cp.model;
+  const wchar_t* cls = nullptr;
+  DWORD style = WS_CHILD;
+  DWORD exStyle = 0;
+  std::wstring text = Widen(c.Caption());
+  if (ShownInForm(c)) style |= WS_VISIBLE;
+  if (!EnabledInForm(c)) style |= WS_DISABLED;
+  bool group = true;
+  bool tabStop = c.TabStop();
+
+  switch (c.kind()) {
+    case ControlKind::Form:
+    case ControlKind::Panel:
+      return;
+    case ControlKind::GroupBox:
+      cls = L"BUTTON";
+      style |= BS_GROUPBOX;
+      tabStop = false;
+      break;
+    case ControlKind::Label:
+      cls = L"STATIC";
+      style |= SS_LEFT;
+      if (static_cast<ui::Label&>(c).OnClick) style |= SS_NOTIFY;
+      break;
+    case ControlKind::Button:
+      cls = L"BUTTON";
+      style |= static_cast<ui::Button&>(c).buttonKind() == ui::ButtonKind::OK ? BS_DEFPUSHBUTTON
+                                                                              : BS_PUSHBUTTON;
+      break;
+    case ControlKind::CheckBox:
+      cls = L"BUTTON";
+      style |= BS_CHECKBOX;
+      break;
+    case ControlKind::RadioButton:
+      cls = L"BUTTON";
+      style |= BS_RADIOBUTTON;
+      // Radio buttons of one parent, created one after the other, are one
+      // group for the arrow keys; Tab stops only at the checked one.
+      group = !(previous && previous->kind() == ControlKind::RadioButton &&
+                previous->Parent() == c.Parent());
+      tabStop = tabStop && static_cast<ui::RadioButton&>(c).Checked();
+      break;
+    case ControlKind::DateTimePicker:
+      cls = DATETIMEPICK_CLASSW;
+      style |= static_cast<ui::DateTimePicker&>(c).pickerKind() == ui::PickerKind::Date
+                   ? DTS_SHORTDATEFORMAT
+                   : (DTS_UPDOWN | DTS_TIMEFORMAT);
+      text.clear();
+      break;
+    case ControlKind::Edit:
+      cls = L"EDIT";
+      style |= ES_LEFT | ES_AUTOHSCROLL;
+      exStyle |= WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::ComboBox:
+      cls = WC_COMBOBOXW;
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+      text.clear();
+      break;
+    case ControlKind::Image:
+      // The one picture the program shows is its own icon.
+      cls = L"STATIC";
+      style |= SS_ICON | SS_CENTERIMAGE;
+      text.clear();
+      tabStop = false;
+      break;
+  }
+  if (tabStop) style |= WS_TABSTOP;
+  if (group) style |= WS_GROUP;
+
+  const ui::Rect r = ui::FormRect(c);
+  cp.hwnd = CreateWindowExW(exStyle, cls, text.c_str(), style, r.left, r.top, r.width, r.height,
+                            peer.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(cp.id)),
+                            instance_, nullptr);
+  if (!cp.hwnd) return;
+  HFONT font = FontFor(c);
+  SendMessageW(cp.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  switch (c.kind()) {
+    case ControlKind::CheckBox:
+      SendMessageW(cp.hwnd, BM_SETCHECK,
+                   static_cast<ui::CheckBox&>(c).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case ControlKind::RadioButton:
+      SendMessageW(cp.hwnd, BM_SETCHECK,
+                   static_cast<ui::RadioButton&>(c).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    case ControlKind::DateTimePicker:
+      SendMessageW(cp.hwnd, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      Push(cp, Prop::Format);
+      Push(cp, Prop::Value);
+      break;
+    case ControlKind::ComboBox:
+      Push(cp, Prop::Items);
+      break;
+    case ControlKind::Image:
+      SendMessageW(cp.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(iconLarge_), 0);
+      break;
+    default:
+      break;
+  }
+  Place(cp);
+  if (c.showHint && !c.hint.empty()) AddHint(peer, cp);
+}
+
+void Win32Application::AddHint(FormPeer& peer, ControlPeer& cp) {
+  if (!peer.tooltip) {
+    peer.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, peer.hwnd,
+                                   nullptr, instance_, nullptr);
+    if (!peer.tooltip) return;
+    // The system's tip font may lack Japanese.
+    SendMessageW(peer.tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(peer.form)), FALSE);
+  }
+  cp.hint = Widen(cp.model.hint);
+  TTTOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = peer.hwnd;
+  ti.uId = reinterpret_cast<UINT_PTR>(cp.hwnd);
+  ti.lpszText = cp.hint.data();
+  SendMessageW(peer.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void Win32Application::DestroyWindowOf(Form& form) {
+  auto it = peers_.find(&form);
+  if (it == peers_.end()) return;
+  FormPeer& peer = *it->second;
+  peer.alive = false;
+  for (ui::Timer* timer : form.timers) timer->observer = nullptr;
+  for (auto& cp : peer.controls)
+    if (cp->model.observer == cp.get()) cp->model.observer = nullptr;
+  if (form.observer == &peer) form.observer = nullptr;
+  if (peer.hwnd) DestroyWindow(peer.hwnd);  // its timers and owned tool tip go with it
+  peers_.erase(it);
+}
+
+void Win32Application::PositionForm(FormPeer& peer) {
+  switch (peer.form.position) {
+    case ui::FormPosition::Designed:
+      break;
+    case ui::FormPosition::ScreenCenter:
+      CentreOn(peer.hwnd, ScreenRect());
+      break;
+    case ui::FormPosition::OwnerFormCenter: {
+      // Without an owner, the main form stands in for it.
+      const Form* centre = peer.form.owner ? peer.form.owner : main_;
+      FormPeer* cp = centre && centre != &peer.form ? PeerOf(*centre) : nullptr;
+      if (cp && IsWindowVisible(cp->hwnd)) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(cp->hwnd, &wp);  // the restored place, also while minimized
+        CentreOn(peer.hwnd, wp.rcNormalPosition);
+      } else {
+        CentreOn(peer.hwnd, ScreenRect());
+      }
+      break;
+    }
+  }
+}
+
+void Win32Application::Relayout(FormPeer& peer, int width, int height) {
+  ui::ApplyLayout(peer.form, width, height);
+  // A container that moved moves its children, whose own bounds did not change.
+  for (auto& cp : peer.controls) Place(*cp);
+}
+
+// --- Application -------------------------------------------------------------
+
+void Win32Application::CreateForm(Form& form) {
+  form.AttachHost(this);
+  if (!main_) main_ = &form;
+  Guard([&] {
+    if (form.OnCreate) form.OnCreate();
+  });
+  if (terminated_) return;
+  EnsureWindow(form);
+}
+
+void Win32Application::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void Win32Application::ShowFirstTime(FormPeer& peer, int showCommand) {
+  // OnShow runs before the window appears, and may end the program.
+  Guard([&] { peer.form.RunShowOnce(); });
+  if (!peer.alive || (&peer.form == main_ && (mainClosed_ || terminated_))) return;
+  if (!peer.shownOnce && &peer.form != main_) PositionForm(peer);
+  peer.shownOnce = true;
+  ShowWindow(peer.hwnd, showCommand);
+  UpdateWindow(peer.hwnd);
+  SetForegroundWindow(peer.hwnd);
+  peer.form.SetShowing(true);
+}
+
+void Win32Application::Run() {
+  if (terminated_ || !main_) return;
+  FormPeer* peer = PeerOf(*main_);
+  if (!peer) peer = &EnsureWindow(*main_);
+
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  GetStartupInfoW(&si);
+  const int show = (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : SW_SHOWNORMAL;
+  if (show == SW_SHOWMINNOACTIVE) {
+    // Not shown: minimized at once, which puts the program into the tray.
+    // OnShow waits for the first restore.
+    Minimize();
+  } else {
+    ShowFirstTime(*peer, show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  }
+
+  while (!mainClosed_ && !terminated_)
+    if (!PumpOne()) break;
+
+  while (!peers_.empty()) DestroyWindowOf(*const_cast<Form*>(peers_.begin()->first));
+}
+
+void Win32Application::EnterMinimized() {
+  if (minimized_) return;
+  minimized_ = true;
+  Guard([&] {
+    if (OnMinimize) OnMinimize();
+  });
+}
+
+void Win32Application::Minimize() {
+  FormPeer* peer = main_ ? PeerOf(*main_) : nullptr;
+  // WM_SIZE raises OnMinimize for a shown window, as it does for the user's
+  // minimize. A window never shown (a start minimized) stays hidden until the
+  // first restore.
+  if (peer && IsWindowVisible(peer->hwnd) && !IsIconic(peer->hwnd))
+    ShowWindow(peer->hwnd, SW_MINIMIZE);
+  EnterMinimized();
+}
+
+void Win32Application::Restore() {
+  minimized_ = false;
+  FormPeer* peer = main_ ? PeerOf(*main_) : nullptr;
+  if (!peer) return;
+  if (!peer->shownOnce) {
+    ShowFirstTime(*peer, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOWNORMAL);
+    return;
+  }
+  ShowWindow(peer->hwnd, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(peer->hwnd);
+  main_->SetShowing(true);
+}
+
+std::uintptr_t Win32Application::Handle() const {
+  FormPeer* peer = main_ ? PeerOf(*main_) : nullptr;
+  return peer ? reinterpret_cast<std::uintptr_t>(peer->hwnd) : 0;
+}
+
+std::uintptr_t Win32Application::WindowHandle(const Form& form) const {
+  FormPeer* peer = PeerOf(form);
+  return peer ? reinterpret_cast<std::uintptr_t>(peer->hwnd) : 0;
+}
+
+void Win32Application::ShowMessage(const std::string& text) {
+  HWND owner = ActiveOwner();
+  MessageBoxW(owner, Widen(text).c_str(), Widen(title_).c_str(),
+              MB_OK | (owner ? 0 : MB_TASKMODAL));
+}
+
+ui::WarningAnswer Win32Application::WarningBox(const std::string& caption,
+                                               const std::string& text) {
+  HWND owner = ActiveOwner();
+  HHOOK saved = g_warningHook;
+  g_warningHook = SetWindowsHookExW(WH_CBT, &WarningBoxHook, nullptr, GetCurrentThreadId());
+  const int answer =
+      MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(),
+                  MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1 | (owner ? 0 : MB_TASKMODAL));
+  if (g_warningHook) UnhookWindowsHookEx(g_warningHook);
+  g_warningHook = saved;
+  return answer == IDOK ? ui::WarningAnswer::OK : ui::WarningAnswer::Cancel;
+}
+
+ui::ModalResult Win32Application::ShowModal(Form& form) {
+  form.AttachHost(this);
+  FormPeer& peer = EnsureWindow(form);
+  form.SetModalResult(ui::ModalResult::None);
+  form.SetModalState(true);
+
+  // The program's other windows take no input while the dialog is up.
+  std::vector<HWND> disabled;
+  for (auto& [f, p] : peers_)
+    if (p.get() != &peer && p->hwnd && IsWindowEnabled(p->hwnd)) {
+      EnableWindow(p->hwnd, FALSE);
+      disabled.push_back(p->hwnd);
+    }
+
+  PositionForm(peer);
+  Guard([&] { form.RunShowOnce(); });
+  if (form.modalResult() == ui::ModalResult::None && !terminated_) {
+    peer.shownOnce = true;
+    ShowWindow(peer.hwnd, SW_SHOW);
+    SetForegroundWindow(peer.hwnd);
+    form.SetShowing(true);
+    // Timer ticks and every other message keep flowing meanwhile.
+    while (form.modalResult() == ui::ModalResult::None) {
+      if (!PumpOne()) {
+        PostQuitMessage(static_cast<int>(quitCode_));  // the outer loop ends too
+        break;
+      }
+      if (terminated_ || mainClosed_) break;
+    }
+  }
+  if (form.modalResult() == ui::ModalResult::None) form.SetModalResult(ui::ModalResult::Cancel);
+
+  // Give the owner back its input before the dialog goes, so that the
+  // activation returns to it and not to another program.
+  for (HWND h : disabled)
+    if (IsWindow(h)) EnableWindow(h, TRUE);
+  if (HWND owner = GetWindow(peer.hwnd, GW_OWNER); owner && IsWindowVisible(owner))
+    SetActiveWindow(owner);
+  const ui::ModalResult result = form.modalResult();
+  form.SetModalState(false);
+  form.SetShowing(false);
+  DestroyWindowOf(form);
+  return result;
+}
+
+void Win32Application::ShowForm(Form& form) {
+  FormPeer& peer = EnsureWindow(form);
+  if (&form == main_) {
+    Restore();
+    return;
+  }
+  if (!peer.shownOnce) {
+    ShowFirstTime(peer, SW_SHOWNORMAL);
+    return;
+  }
+  ShowWindow(peer.hwnd, SW_SHOW);
+  SetForegroundWindow(peer.hwnd);
+  form.SetShowing(true);
+}
+
+void Win32Application::CloseForm(Form& form) {
+  FormPeer* peer = PeerOf(form);
+  if (peer) ShowWindow(peer->hwnd, SW_HIDE);
+  form.SetShowing(false);
+  if (&form == main_) {
+    mainClosed_ = true;
+    PostQuitMessage(0);
+  }
+}
+
+// --- Pushing the models' state -----------------------------------------------
+
+void Win32Application::PushForm(FormPeer& peer, Prop what) {
+  if (!peer.hwnd) return;
+  switch (what) {
+    case Prop::Caption:
+      SetWindowTextW(peer.hwnd, Widen(peer.form.Caption()).c_str());
+      break;
+    case Prop::Enabled:
+      EnableWindow(peer.hwnd, peer.form.Enabled());
+      break;
+    default:
+      break;
+  }
+}
+
+void Win32Application::ForSubtree(ControlPeer& cp, void (Win32Application::*fn)(ControlPeer&)) {
+  (this->*fn)(cp);
+  for (auto& other : cp.owner.controls) {
+    if (other.get() == &cp) continue;
+    for (const Control* p = other->model.Parent(); p; p = p->Parent())
+      if (p == &cp.model) {
+        (this->*fn)(*other);
+        break;
+      }
+  }
+}
+
+void Win32Application::SyncEnabled(ControlPeer& cp) {
+  if (!cp.hwnd) return;
+  const bool enable = EnabledInForm(cp.model);
+  if (enable == (IsWindowEnabled(cp.hwnd) != FALSE)) return;
+  HWND focus = GetFocus();
+  const bool hadFocus = !enable && focus && (focus == cp.hwnd || IsChild(cp.hwnd, focus));
+  EnableWindow(cp.hwnd, enable);
+  // A disabled control loses the focus to nowhere, and with it the keyboard:
+  // hand the focus on to the next control that takes it.
+  if (hadFocus) {
+    HWND next = GetNextDlgTabItem(cp.owner.hwnd, cp.hwnd, FALSE);
+    SetFocus(next && next != cp.hwnd ? next : cp.owner.hwnd);
+  }
+}
+
+void Win32Application::SyncVisible(ControlPeer& cp) {
+  if (!cp.hwnd) return;
+  const bool show = ShownInForm(cp.model);
+  if (show == (IsWindowVisible(cp.hwnd) != FALSE)) return;
+  HWND focus = GetFocus();
+  const bool hadFocus = !show && focus && (focus == cp.hwnd || IsChild(cp.hwnd, focus));
+  ShowWindow(cp.hwnd, show ? SW_SHOWNA : SW_HIDE);
+  if (hadFocus) {
+    HWND next = GetNextDlgTabItem(cp.owner.hwnd, cp.hwnd, FALSE);
+    SetFocus(next && next != cp.hwnd ? next : cp.owner.hwnd);
+  }
+}
+
+void Win32Application::Place(ControlPeer& cp) {
+  if (!cp.hwnd) return;
+  const ui::Rect r = ui::FormRect(cp.model);
+  int width = r.width;
+  int height = r.height;
+  if (cp.model.kind() == ControlKind::Label && static_cast<ui::Label&>(cp.model).autoSize) {
+    // The label is as large as its text.
+    HDC dc = GetDC(cp.hwnd);
+    HGDIOBJ old = SelectObject(dc, FontFor(cp.model));
+    const std::wstring text = Widen(cp.model.Caption());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(cp.hwnd, dc);
+    width = size.cx;
+    height = std::max<int>(size.cy, tm.tmHeight);
+  } else if (cp.model.kind() == ControlKind::ComboBox) {
+    // A drop-down list's window height includes its open list.
+    height += 200;
+  }
+  SetWindowPos(cp.hwnd, nullptr, r.left, r.top, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Application::SyncTimer(FormPeer& peer, ui::Timer& timer) {
+  if (!peer.hwnd || !peer.alive) return;
+  const auto& timers = peer.form.timers;
+  const auto it = std::find(timers.begin(), timers.end(), &timer);
+  if (it == timers.end()) return;
+  const UINT_PTR id = static_cast<UINT_PTR>(it - timers.begin()) + 1;
+  if (timer.Enabled())
+    SetTimer(peer.hwnd, id, static_cast<UINT>(std::max(timer.Interval, 1)), nullptr);
+  else
+    KillTimer(peer.hwnd, id);
+}
+
+void Win32Application::Push(ControlPeer& cp, Prop what) {
+  if (!cp.owner.alive) return;
+  Control& c = cp.model;
+  switch (what) {
+    case Prop::Enabled:
+      ForSubtree(cp, &Win32Application::SyncEnabled);
+      return;
+    case Prop::Visible:
+      ForSubtree(cp, &Win32Application::SyncVisible);
+      return;
+    case Prop::Bounds:
+      ForSubtree(cp, &Win32Application::Place);
+      return;
+    default:
+      break;
+  }
+  if (!cp.hwnd) return;
+  cp.pushing = true;
+  switch (what) {
+    case Prop::Checked: {
+      bool checked = false;
+      if (c.kind() == ControlKind::CheckBox) checked = static_cast<ui::CheckBox&>(c).Checked();
+      if (c.kind() == ControlKind::RadioButton) {
+        checked = static_cast<ui::RadioButton&>(c).Checked();
+        // Tab reaches a radio group at its checked button.
+        LONG_PTR style = GetWindowLongPtrW(cp.hwnd, GWL_STYLE);
+        style = checked && c.TabStop() ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+        SetWindowLongPtrW(cp.hwnd, GWL_STYLE, style);
+      }
+      SendMessageW(cp.hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    }
+    case Prop::Caption:
+      if (c.kind() != ControlKind::DateTimePicker && c.kind() != ControlKind::ComboBox &&
+          c.kind() != ControlKind::Image) {
+        SetWindowTextW(cp.hwnd, Widen(c.Caption()).c_str());
+        if (c.kind() == ControlKind::Label) Place(cp);
+      }
+      break;
+    case Prop::Value:
+      if (c.kind() == ControlKind::DateTimePicker) {
+        SYSTEMTIME st = ToSystemTime(static_cast<ui::DateTimePicker&>(c).Value());
+        SendMessageW(cp.hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+      }
+      break;
+    case Prop::Format:
+      if (c.kind() == ControlKind::DateTimePicker) {
+        const std::wstring format =
+            Widen(PickerFormat(static_cast<ui::DateTimePicker&>(c).Format()));
+        SendMessageW(cp.hwnd, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
+      }
+      break;
+    case Prop::Items:
+      if (c.kind() == ControlKind::ComboBox) {
+        auto& combo = static_cast<ui::ComboBox&>(c);
+        SendMessageW(cp.hwnd, CB_RESETCONTENT, 0, 0);
+        for (const std::string& item : combo.Items())
+          SendMessageW(cp.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+        SendMessageW(cp.hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo.ItemIndex()), 0);
+      }
+      break;
+    case Prop::ItemIndex:
+      if (c.kind() == ControlKind::ComboBox)
+        SendMessageW(cp.hwnd, CB_SETCURSEL,
+                     static_cast<WPARAM>(static_cast<ui::ComboBox&>(c).ItemIndex()), 0);
+      break;
+    default:
+      break;
+  }
+  cp.pushing = false;
+}
+
+// --- What the user did -------------------------------------------------------
+
+void Win32Application::OnCommand(FormPeer&, ControlPeer& cp, UINT code) {
+  Control& c = cp.model;
+  switch (c.kind()) {
+    case ControlKind::Button:
+      if (code == BN_CLICKED) static_cast<ui::Button&>(c).Click();
+      break;
+    case ControlKind::CheckBox:
+      if (code == BN_CLICKED) static_cast<ui::CheckBox&>(c).UserClick();
+      break;
+    case ControlKind::RadioButton:
+      // A double click on a radio button arrives as BN_DOUBLECLICKED after its
+      // BN_CLICKED: the button is checked already.
+      if (code == BN_CLICKED) static_cast<ui::RadioButton&>(c).UserClick();
+      break;
+    case ControlKind::Label:
+      if (code == STN_CLICKED) static_cast<ui::Label&>(c).Click();
+      break;
+    case ControlKind::Edit: {
+      auto& edit = static_cast<ui::Edit&>(c);
+      if (code == EN_CHANGE && !cp.pushing) {
+        edit.UserText(Narrow(WindowText(cp.hwnd)));
+      } else if (code == EN_KILLFOCUS && edit.OnExit) {
+        // Only a move to another control of the same form is an exit; a
+        // switch to another program or a message box is not.
+        HWND to = GetFocus();
+        if (to && IsChild(cp.owner.hwnd, to)) edit.OnExit(edit);
+      }
+      break;
+    }
+    case ControlKind::ComboBox:
+      if (code == CBN_SELCHANGE)
+        static_cast<ui::ComboBox&>(c).UserSelect(
+            static_cast<int>(SendMessageW(cp.hwnd, CB_GETCURSEL, 0, 0)));
+      break;
+    default:
+      break;
+  }
+}
+
+void Win32Application::OnNotify(FormPeer& peer, ControlPeer& cp, NMHDR& header) {
+  if (cp.model.kind() != ControlKind::DateTimePicker || header.code != DTN_DATETIMECHANGE) return;
+  auto& change = reinterpret_cast<NMDATETIMECHANGE&>(header);
+  if (change.dwFlags != GDT_VALID) return;
+  auto& picker = static_cast<ui::DateTimePicker&>(cp.model);
+  picker.UserEdit(FromSystemTime(change.st));
+  // The model kept the part the picker does not show; show the control the
+  // whole value again (this sends no notification).
+  if (peer.alive && picker.observer == &cp) Push(cp, Prop::Value);
+}
+
+bool Win32Application::OnContextMenu(FormPeer& peer, HWND target, LPARAM where) {
+  ControlPeer* cp = ControlOfWindow(peer, target);
+  if (!cp || !cp->model.popupMenu) return false;
+  ui::PopupMenu& menu = *cp->model.popupMenu;
+  POINT pt{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (where == -1) {  // from the keyboard: below the control
+    RECT r;
+    GetWindowRect(cp->hwnd, &r);
+    pt = POINT{r.left, r.bottom};
+  }
+  HMENU popup = CreatePopupMenu();
+  for (size_t i = 0; i < menu.Items.size(); ++i) {
+    const ui::MenuItem& item = menu.Items[i];
+    if (item.IsSeparator())
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    else
+      AppendMenuW(popup, MF_STRING, i + 1, Widen(item.Caption).c_str());
+  }
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pt.x,
+                     pt.y, 0, peer.hwnd, nullptr));
+  DestroyMenu(popup);
+  if (chosen >= 1 && chosen <= menu.Items.size()) menu.Click(menu.Items[chosen - 1]);
+  return true;
+}
+
+void Win32Application::RestoreFocus(FormPeer& peer) {
+  HWND target = peer.lastFocus;
+  if (!target || !IsWindow(target) || !IsChild(peer.hwnd, target) || !IsWindowEnabled(target) ||
+      !IsWindowVisible(target))
+    target = GetNextDlgTabItem(peer.hwnd, nullptr, FALSE);
+  if (target) SetFocus(target);
+}
+
+// --- Window procedure and message loops ---------------------------------------
+
+LRESULT CALLBACK Win32Application::FormProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    if (auto* peer = static_cast<FormPeer*>(cs->lpCreateParams)) peer->hwnd = hwnd;
+  }
+  auto* peer = reinterpret_cast<FormPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  if (!peer || !peer->alive) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  // No exception may unwind through the system's frames.
+  try {
+    return peer->app.HandleMessage(*peer, msg, wParam, lParam);
+  } catch (const std::exception& e) {
+    peer->app.ShowError(e.what());
+  } catch (...) {
+    peer->app.ShowError("Unknown error");
+  }
+  return 0;
+}
+
+LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = peer.hwnd;
+  switch (msg) {
+    case WM_COMMAND: {
+      HWND from = reinterpret_cast<HWND>(lParam);
+      if (!from) return 0;
+      if (ControlPeer* cp = ControlOfWindow(peer, from); cp && cp->hwnd == from)
+        OnCommand(peer, *cp, HIWORD(wParam));
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (ControlPeer* cp = ControlOfWindow(peer, header->hwndFrom); cp && cp->hwnd == header->hwndFrom)
+        OnNotify(peer, *cp, *header);
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      if (OnContextMenu(peer, reinterpret_cast<HWND>(wParam), lParam)) return 0;
+      break;
+    case WM_SETCURSOR: {
+      // A label that reacts to a click shows the hand.
+      ControlPeer* cp = ControlOfWindow(peer, reinterpret_cast<HWND>(wParam));
+      if (cp && cp->model.kind() == ControlKind::Label &&
+          static_cast<ui::Label&>(cp->model).OnClick && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
+        return TRUE;
+      }
+      break;
+    }
+    case WM_TIMER: {
+      const auto& timers = peer.form.timers;
+      if (wParam >= 1 && wParam <= timers.size()) timers[wParam - 1]->Tick();
+      return 0;
+    }
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) {
+        // Every minimize of the main window passes here: the box, the system
+        // menu, the taskbar and Minimize().
+        if (&peer.form == main_) EnterMinimized();
+      } else {
+        if (&peer.form == main_) minimized_ = false;
+        Relayout(peer, LOWORD(lParam), HIWORD(lParam));
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) peer.lastFocus = focus;
+      } else if (!HIWORD(wParam)) {
+        RestoreFocus(peer);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus(peer);
+      return 0;
+    case WM_CLOSE:
+      // The close box, Alt+F4 and the system menu: the model decides.
+      Guard([&] { peer.form.Close(); });
+      return 0;
+    case WM_QUERYENDSESSION: {
+      bool canClose = true;
+      Guard([&] { canClose = peer.form.CloseQuery(); });
+      return canClose ? TRUE : FALSE;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool Win32Application::PumpOne() {
+  MSG msg;
+  const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+  if (got == 0) {
+    quitCode_ = msg.wParam;
+    return false;
+  }
+  if (got == -1) return false;
+  Dispatch(msg);
+  return true;
+}
+
+bool Win32Application::RouteEnterOrEscape(const MSG& msg) {
+  FormPeer* peer = PeerOfWindow(GetAncestor(msg.hwnd, GA_ROOT));
+  if (!peer || !peer->alive || !IsWindowEnabled(peer->hwnd)) return false;
+  HWND focus = GetFocus();
+  ControlPeer* focused = focus ? ControlOfWindow(*peer, focus) : nullptr;
+  // An open drop-down list or calendar takes the key itself.
+  if (focused && focused->model.kind() == ControlKind::ComboBox &&
+      SendMessageW(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0))
+    return false;
+  if (focused && focused->model.kind() == ControlKind::DateTimePicker &&
+      SendMessageW(focused->hwnd, DTM_GETMONTHCAL, 0, 0))
+    return false;
+  ui::Button* button = focused && focused->model.kind() == ControlKind::Button
+                           ? static_cast<ui::Button*>(&focused->model)
+                           : nullptr;
+  Form& form = peer->form;
+  Guard([&] {
+    if (msg.wParam == VK_RETURN)
+      form.PressEnter(button);
+    else
+      form.PressEscape();
+  });
+  return true;
+}
+
+void Win32Application::Dispatch(MSG& msg) {
+  // Enter and Esc belong to the form model (default and cancel buttons), not
+  // to the dialog manager.
+  if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+      !ModifierDown() && RouteEnterOrEscape(msg))
+    return;
+  // Tab and the arrow keys move between the controls as in a dialog.
+  if (HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+      root && PeerOfWindow(root) && IsDialogMessageW(root, &msg))
+    return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+}  // namespace nocturo::win32
