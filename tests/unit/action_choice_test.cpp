@@ -1,0 +1,255 @@
+// RBClick and ScrChange: the action code and label of the checked radio
+// button, and which controls are available for it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "window_fixture.h"
+
+namespace nocturo::testing {
+namespace {
+
+ui::RadioButton& Radio(Tfrmnocturo& w, const std::string& name) {
+  return static_cast<ui::RadioButton&>(*ui::FindControl(w, name));
+}
+
+// ------------------------------------------------------------ code and label
+
+struct CodeRow {
+  const char* radio;
+  const char* code;
+  const char* label;
+};
+void PrintTo(const CodeRow& r, std::ostream* os) { *os << r.radio; }
+
+class ActionCodeTable : public WindowTest, public ::testing::WithParamInterface<CodeRow> {};
+
+TEST_P(ActionCodeTable, CheckedRadioSetsCodeAndLabel) {
+  const CodeRow& row = GetParam();
+  Tfrmnocturo& w = Constructed();
+  w.OSType = "NT";
+  ui::RadioButton& rb = Radio(w, row.radio);
+  rb.SetChecked(false);
+  w.RB02.SetChecked(false);
+  rb.SetChecked(true);
+  // RB07 has no click handler of its own; RBClick still reads it.
+  if (rb.Name() == "RB07") w.RBClick();
+  EXPECT_EQ(w.ActionCode, row.code);
+  EXPECT_EQ(w.ActionLabel, row.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radios, ActionCodeTable,
+                         ::testing::Values(CodeRow{"RB01", "logoff", "ログオフ"},
+                                           CodeRow{"RB02", "shutdown", "シャットダウン"},
+                                           CodeRow{"RB03", "poweroff", "電源オフ"},
+                                           CodeRow{"RB04", "reboot", "再起動"},
+                                           CodeRow{"RB05", "suspend", "サスペンド"},
+                                           CodeRow{"RB06", "hibernation", "休止"},
+                                           CodeRow{"RB07", "alarm", "アラーム"}),
+                         [](const auto& info) { return std::string(info.param.radio); });
+
+using ActionChoice = WindowTest;
+
+TEST_F(ActionChoice, NoRadioCheckedKeepsCodeAndLabelAndDisablesWakeControls) {
+  Tfrmnocturo& w = Constructed();
+  w.OSType = "NT";
+  Choose(w.RB05);
+  ASSERT_TRUE(w.ChkWake.Enabled());
+  w.RB05.SetChecked(false);
+  w.RBClick();
+  EXPECT_EQ(w.ActionCode, "suspend");
+  EXPECT_EQ(w.ActionLabel, "サスペンド");
+  EXPECT_EQ(DisabledControls(w), "ChkWake DTPWakeDate DTPWakeTime");
+}
+
+// ------------------------------------------------------------ force check box
+
+struct ForceRow {
+  const char* os;
+  const char* radio;
+  bool enabledBefore;
+  bool checkedBefore;
+  bool enabledAfter;
+};
+void PrintTo(const ForceRow& r, std::ostream* os) {
+  *os << r.os << " " << r.radio << (r.enabledBefore ? " enabled" : " disabled");
+}
+
+class ForceRule : public WindowTest, public ::testing::WithParamInterface<ForceRow> {};
+
+TEST_P(ForceRule, NineXDisablesForceExceptForSuspendAndNtNeverTouchesIt) {
+  const ForceRow& row = GetParam();
+  Tfrmnocturo& w = Constructed();
+  w.OSType = row.os;
+  w.Chk01.SetEnabled(row.enabledBefore);
+  w.Chk01.SetChecked(row.checkedBefore);
+  Choose(Radio(w, row.radio));
+  EXPECT_EQ(w.Chk01.Enabled(), row.enabledAfter);
+  EXPECT_EQ(w.Chk01.Checked(), row.checkedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForceRule,
+    ::testing::Values(
+        // 9x: log-off, shutdown and restart cannot be forced, suspend can.
+        ForceRow{"9x", "RB01", true, true, false}, ForceRow{"9x", "RB02", true, true, false},
+        ForceRow{"9x", "RB04", true, false, false}, ForceRow{"9x", "RB05", false, true, true},
+        ForceRow{"9x", "RB05", false, false, true},
+        // NT: whatever was set stays.
+        ForceRow{"NT", "RB05", false, true, false}, ForceRow{"NT", "RB01", true, true, true},
+        ForceRow{"NT", "RB02", false, false, false}, ForceRow{"NT", "RB06", true, false, true},
+        // Only "9x" exactly is the family that cannot force.
+        ForceRow{"", "RB01", true, true, true}, ForceRow{"9X", "RB02", true, true, true}),
+    [](const auto& info) {
+      const std::string os = info.param.os;
+      return (os == "NT"   ? std::string("NT_")
+              : os == "9x" ? std::string("Win9x_")
+                           : "Os" + os + "_") +
+             info.param.radio + (info.param.enabledBefore ? "_enabled" : "_disabled") +
+             (info.param.checkedBefore ? "_checked" : "_unchecked");
+    });
+
+// ------------------------------------------------------------ wake controls
+
+struct WakeRow {
+  const char* os;
+  const char* radio;  // "" for none checked
+  bool armed;
+  bool enabled;
+};
+void PrintTo(const WakeRow& r, std::ostream* os) {
+  *os << r.os << " " << r.radio << (r.armed ? " armed" : " idle");
+}
+
+class WakeRule : public WindowTest, public ::testing::WithParamInterface<WakeRow> {};
+
+TEST_P(WakeRule, OnlyNtSuspendOrHibernateWhileNotArmed) {
+  const WakeRow& row = GetParam();
+  Tfrmnocturo& w = Constructed();
+  w.OSType = row.os;
+  w.Armed = row.armed;
+  w.RB02.SetChecked(false);
+  if (*row.radio) Radio(w, row.radio).SetChecked(true);
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&w.ChkWake, &w.DTPWakeDate, &w.DTPWakeTime})
+    c->SetEnabled(!row.enabled);
+  w.ChkWake.SetChecked(true);
+
+  w.RBClick();
+
+  EXPECT_EQ(w.ChkWake.Enabled(), row.enabled);
+  EXPECT_EQ(w.DTPWakeDate.Enabled(), row.enabled);
+  EXPECT_EQ(w.DTPWakeTime.Enabled(), row.enabled);
+  EXPECT_TRUE(w.ChkWake.Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WakeRule,
+    ::testing::Values(WakeRow{"NT", "RB05", false, true}, WakeRow{"NT", "RB06", false, true},
+                      WakeRow{"NT", "RB01", false, false}, WakeRow{"NT", "RB02", false, false},
+                      WakeRow{"NT", "RB04", false, false}, WakeRow{"NT", "", false, false},
+                      WakeRow{"NT", "RB05", true, false}, WakeRow{"NT", "RB06", true, false},
+                      WakeRow{"9x", "RB05", false, false}, WakeRow{"9x", "RB06", false, false},
+                      WakeRow{"", "RB05", false, false}),
+    [](const auto& info) {
+      const std::string os = info.param.os;
+      return (os == "NT"   ? std::string("NT")
+              : os == "9x" ? std::string("Win9x")
+                           : "NoOs") +
+             "_" + (*info.param.radio ? info.param.radio : "none") +
+             (info.param.armed ? "_armed" : "_idle");
+    });
+
+TEST_F(ActionChoice, ScrChangeOtherThanBaseAppliesOnlyTheWakeRule) {
+  for (const char* mode : {"Base", "BASE", "", "base "}) {
+    SCOPED_TRACE(mode);
+    Tfrmnocturo& w = Constructed();
+    w.OSType = "NT";
+    w.CanPowerOff = w.CanSuspend = w.CanHibernate = false;
+    Choose(w.RB05);
+    w.ChkWake.SetEnabled(false);
+
+    w.ScrChange(mode);
+
+    EXPECT_EQ(CheckedRadios(w), "RB05");
+    EXPECT_EQ(DisabledControls(w), "");
+  }
+}
+
+// ------------------------------------------------------------ capability rule
+
+struct CapabilityRow {
+  const char* name;
+  const char* defCommand;
+  bool powerOff, suspend, hibernate;
+  const char* checked;  // radio buttons checked afterwards
+  const char* code;
+  const char* label;
+  const char* disabled;  // disabled controls afterwards
+};
+void PrintTo(const CapabilityRow& r, std::ostream* os) { *os << r.name; }
+
+class CapabilityRule : public WindowTest, public ::testing::WithParamInterface<CapabilityRow> {};
+
+// The start-up order: platform check, initial times and default action, the
+// force check mark, then the capability rule once.
+TEST_P(CapabilityRule, RunsOnceWithBase) {
+  const CapabilityRow& row = GetParam();
+  os.pwrShutdown = row.powerOff;
+  os.pwrSuspend = row.suspend;
+  os.pwrHibernate = row.hibernate;
+  Tfrmnocturo& w = Constructed();
+  w.SystemCheck();
+  ASSERT_EQ(w.OSType, "NT");
+  w.DefCommand = row.defCommand;
+  w.DefTime = EncodeTime(0, 30);
+  w.DefWakeTime = EncodeTime(1, 0);
+  w.DefMode = w.DefWakeMode = "after";
+  w.MInowClick();
+  w.Chk01.SetChecked(true);
+
+  w.ScrChange("base");
+
+  EXPECT_EQ(CheckedRadios(w), row.checked);
+  EXPECT_EQ(w.ActionCode, row.code);
+  EXPECT_EQ(w.ActionLabel, row.label);
+  EXPECT_EQ(DisabledControls(w), row.disabled);
+  EXPECT_TRUE(w.Chk01.Checked());
+}
+
+constexpr const char* kWakeOff = "ChkWake DTPWakeDate DTPWakeTime";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CapabilityRule,
+    ::testing::Values(
+        CapabilityRow{"AllAllowed_Logoff", "logoff", true, true, true, "RB01", "logoff", "ログオフ",
+                      kWakeOff},
+        CapabilityRow{"AllAllowed_Hibernation", "hibernation", true, true, true, "RB06",
+                      "hibernation", "休止", ""},
+        // No power-off: the shutdown radio wins whatever the default, through RBClick.
+        CapabilityRow{"NoPowerOff_Logoff", "logoff", false, true, true, "RB02", "shutdown",
+                      "シャットダウン", "RB03 ChkWake DTPWakeDate DTPWakeTime"},
+        CapabilityRow{"NoPowerOff_Reboot", "reboot", false, true, true, "RB02", "shutdown",
+                      "シャットダウン", "RB03 ChkWake DTPWakeDate DTPWakeTime"},
+        CapabilityRow{"NoPowerOff_Hibernation", "hibernation", false, true, true, "RB02",
+                      "shutdown", "シャットダウン", "RB03 ChkWake DTPWakeDate DTPWakeTime"},
+        // RB02 was checked already: no click, the code stays empty until FormShow.
+        CapabilityRow{"NoPowerOff_Shutdown", "shutdown", false, true, true, "RB02", "", "",
+                      "RB03 ChkWake DTPWakeDate DTPWakeTime"},
+        CapabilityRow{"NoSuspend_Logoff", "logoff", true, false, true, "RB01", "logoff", "ログオフ",
+                      "RB05 ChkWake DTPWakeDate DTPWakeTime"},
+        CapabilityRow{"NoHibernate_Reboot", "reboot", true, true, false, "RB04", "reboot", "再起動",
+                      "RB06 ChkWake DTPWakeDate DTPWakeTime"},
+        CapabilityRow{"NothingAllowed_Suspend", "suspend", false, false, false, "RB02", "shutdown",
+                      "シャットダウン", "RB03 RB05 RB06 ChkWake DTPWakeDate DTPWakeTime"},
+        // The default's radio is taken away and nothing replaces it.
+        CapabilityRow{"NoSuspend_Suspend", "suspend", true, false, true, "", "suspend",
+                      "サスペンド", "RB05 ChkWake DTPWakeDate DTPWakeTime"},
+        CapabilityRow{"NoHibernate_Hibernation", "hibernation", true, true, false, "",
+                      "hibernation", "休止", "RB06 ChkWake DTPWakeDate DTPWakeTime"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nocturo::testing

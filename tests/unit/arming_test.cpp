@@ -1,0 +1,422 @@
+// Arming and disarming, the one-second wait for the target, the count-down
+// dialog and the guard on closing the main window.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "countdown/Untnocturocount.h"
+#include "window_fixture.h"
+
+namespace nocturo::testing {
+namespace {
+
+// Enable changes of the controls and the timer, and the minimize, in the
+// order they happen: "DTPDate-", "Timer1+", "Minimize".
+struct EnableLog : ui::ControlObserver {
+  std::vector<std::string> seen;
+  void Changed(ui::Control& c, ui::Prop what) override {
+    if (what == ui::Prop::Enabled) seen.push_back(c.Name() + (c.Enabled() ? "+" : "-"));
+  }
+  void Attach(Tfrmnocturo& w, FakeApp& app) {
+    ui::ForEachControl(w, [this](ui::Control& c) { c.observer = this; });
+    w.Timer1.observer = [this](ui::Timer& t) {
+      seen.push_back(t.Name() + (t.Enabled() ? "+" : "-"));
+    };
+    auto previous = app.OnMinimize;
+    app.OnMinimize = [this, previous] {
+      seen.push_back("Minimize");
+      if (previous) previous();
+    };
+  }
+};
+
+std::string DisabledRadios(Tfrmnocturo& w) {
+  std::string out;
+  for (ui::RadioButton* rb : {&w.RB01, &w.RB02, &w.RB03, &w.RB04, &w.RB05, &w.RB06}) {
+    if (rb->Enabled()) continue;
+    if (!out.empty()) out += ' ';
+    out += rb->Name();
+  }
+  return out;
+}
+
+// Runs the count-down dialog tick by tick: the seconds shown before each
+// tick, until the dialog ends (bounded, in case it never does).
+struct Ticker {
+  std::vector<std::string> shown;
+  int abortAfterTicks = -1;  // press "中止" after this many ticks
+  bool closeAtOnce = false;  // close the dialog like its close box
+  std::string sentence;
+  bool mainTimerRunning = false;
+
+  void Attach(FakeApp& app, Tfrmnocturo& w) {
+    app.modalDriver = [this, &w](ui::Form& form) {
+      auto& dialog = static_cast<Tfrmnocturocount&>(form);
+      sentence = dialog.Lbl02.Caption();
+      mainTimerRunning = w.Timer1.Enabled();
+      if (closeAtOnce) {
+        dialog.Close();
+        return;
+      }
+      for (int ticks = 0; ticks < 100 && form.modalResult() == ui::ModalResult::None; ++ticks) {
+        if (ticks == abortAfterTicks) {
+          dialog.BitBtn1.Click();
+          return;
+        }
+        shown.push_back(dialog.LblSec.Caption());
+        dialog.Timer1.Tick();
+      }
+    };
+  }
+};
+
+constexpr const char* kArmedDisabled =
+    "DTPDate DTPTime RB01 RB02 RB03 RB04 RB05 RB06 ChkWake DTPWakeDate DTPWakeTime Chk01 Chk02";
+constexpr const char* kIdleShutdownDisabled = "ChkWake DTPWakeDate DTPWakeTime";
+
+using Arming = WindowTest;
+
+// ------------------------------------------------------------ arm and disarm
+
+TEST_F(Arming, ArmDisablesInputsStartsTimerAndMinimizesDisarmUndoesIt) {
+  Tfrmnocturo& w = Shown();
+  const TDateTime target = w.TargetTime;
+  EnableLog log;
+  log.Attach(w, app);
+
+  w.BtnOK.Click();
+
+  EXPECT_TRUE(w.Armed);
+  EXPECT_EQ(w.BtnOK.Caption(), "停止");
+  EXPECT_EQ(log.seen,
+            (std::vector<std::string>{"DTPDate-", "DTPTime-", "Chk01-", "Chk02-", "RB01-", "RB02-",
+                                      "RB03-", "RB04-", "RB05-", "RB06-", "Timer1+", "Minimize"}));
+  EXPECT_EQ(DisabledControls(w), kArmedDisabled);
+  EXPECT_TRUE(w.Timer1.Enabled());
+  EXPECT_EQ(app.events, std::vector<std::string>{"Minimize"});
+  EXPECT_EQ(w.ActionCode, "shutdown");
+  EXPECT_EQ(w.TargetTime, target);
+
+  log.seen.clear();
+  w.BtnOK.Click();
+
+  EXPECT_FALSE(w.Armed);
+  EXPECT_EQ(w.BtnOK.Caption(), "設定");
+  EXPECT_EQ(log.seen,
+            (std::vector<std::string>{"DTPDate+", "DTPTime+", "Chk01+", "Chk02+", "RB01+", "RB02+",
+                                      "RB03+", "RB04+", "RB05+", "RB06+", "Timer1-"}));
+  EXPECT_EQ(DisabledControls(w), kIdleShutdownDisabled);
+  EXPECT_FALSE(w.Timer1.Enabled());
+  EXPECT_EQ(app.events, std::vector<std::string>{"Minimize"});
+  EXPECT_EQ(w.TargetTime, target);
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+}
+
+TEST_F(Arming, ArmFixesTheActionAndLeavesWakeControlsUsableForNtSuspend) {
+  Tfrmnocturo& w = Shown();
+  Choose(w.RB05);
+  w.ActionCode = "logoff";  // stale, as if no click had run
+  w.ChkWake.SetEnabled(false);
+
+  w.BtnOKClick();
+
+  EXPECT_EQ(w.ActionCode, "suspend");
+  EXPECT_EQ(w.ActionLabel, "サスペンド");
+  EXPECT_EQ(DisabledControls(w), "DTPDate DTPTime RB01 RB02 RB03 RB04 RB05 RB06 Chk01 Chk02");
+
+  w.BtnOKClick();
+  EXPECT_EQ(DisabledControls(w), "");
+}
+
+struct DisarmRow {
+  const char* name;
+  bool nt;
+  bool powerOff, suspend, hibernate;
+  const char* disabled;  // after the disarm, RB02 checked
+};
+void PrintTo(const DisarmRow& r, std::ostream* os) { *os << r.name; }
+
+class Disarm : public WindowTest, public ::testing::WithParamInterface<DisarmRow> {};
+
+TEST_P(Disarm, RestoresRadiosByCapability) {
+  const DisarmRow& row = GetParam();
+  if (!row.nt) On9x();
+  os.pwrShutdown = row.powerOff;
+  os.pwrSuspend = row.suspend;
+  os.pwrHibernate = row.hibernate;
+  Tfrmnocturo& w = Shown();
+  const std::string radiosAtStart = DisabledRadios(w);
+
+  w.BtnOKClick();
+  w.BtnOKClick();
+
+  EXPECT_EQ(DisabledControls(w), row.disabled);
+  // The same actions are offered as after start-up.
+  EXPECT_EQ(DisabledRadios(w), radiosAtStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Disarm,
+    ::testing::Values(
+        DisarmRow{"NT_All", true, true, true, true, "ChkWake DTPWakeDate DTPWakeTime"},
+        DisarmRow{"NT_NoHibernate", true, true, true, false,
+                  "RB06 ChkWake DTPWakeDate DTPWakeTime"},
+        DisarmRow{"NT_NoSuspend", true, true, false, true, "RB05 ChkWake DTPWakeDate DTPWakeTime"},
+        DisarmRow{"NT_NoPowerOff", true, false, true, true, "RB03 ChkWake DTPWakeDate DTPWakeTime"},
+        DisarmRow{"NT_Nothing", true, false, false, false,
+                  "RB03 RB05 RB06 ChkWake DTPWakeDate DTPWakeTime"},
+        // 9x: hibernation stays out; the force box comes back whatever is checked.
+        DisarmRow{"Win9x_All", false, true, true, true, "RB06 ChkWake DTPWakeDate DTPWakeTime"},
+        DisarmRow{"Win9x_NoSuspend", false, true, false, true,
+                  "RB05 RB06 ChkWake DTPWakeDate DTPWakeTime"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Arming, NineXDisarmEnablesForceEvenForShutdown) {
+  On9x();
+  Tfrmnocturo& w = Shown();
+  ASSERT_FALSE(w.Chk01.Enabled());
+  w.BtnOKClick();
+  w.BtnOKClick();
+  EXPECT_TRUE(w.Chk01.Enabled());
+  EXPECT_TRUE(w.Chk01.Checked());
+}
+
+TEST_F(Arming, RunNowExecutesAtOnceWithoutMinimizeOrTimer) {
+  Tfrmnocturo& w = Shown();
+  w.Chk02.SetChecked(true);
+
+  w.BtnOKClick();
+
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+  EXPECT_FALSE(w.Timer1.Enabled());
+  EXPECT_FALSE(app.minimized);
+  // No question either: run-now passes the close guard.
+  EXPECT_EQ(app.events, std::vector<std::string>{"Closed: frmnocturo"});
+}
+
+// ------------------------------------------------------------ timer tick
+
+TEST_F(Arming, TickWaitsForStrictlyLaterThenCountsDownAndExecutes) {
+  Tfrmnocturo& w = Shown();
+  w.CountSec = 3;
+  Ticker ticker;
+  ticker.Attach(app, w);
+  w.BtnOKClick();
+  w.InTray = true;  // as the minimize left it once the icon is in
+  app.events.clear();
+  os.calls.clear();
+
+  SetNow(w.TargetTime);
+  w.Timer1.Tick();
+  EXPECT_TRUE(w.Timer1.Enabled());
+  EXPECT_TRUE(app.events.empty());
+  EXPECT_TRUE(os.calls.empty());
+
+  SetNow(w.TargetTime + FromMilliseconds(1));
+  w.Timer1.Tick();
+
+  EXPECT_FALSE(w.Timer1.Enabled());
+  EXPECT_FALSE(ticker.mainTimerRunning);
+  EXPECT_FALSE(w.InTray);
+  EXPECT_EQ(ticker.shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_EQ(app.events, (std::vector<std::string>{"Restore", "ShowModal: frmnocturocount",
+                                                  "Closed: frmnocturo"}));
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+}
+
+TEST_F(Arming, TickOutOfTheTrayOnlyWhenInIt) {
+  Tfrmnocturo& w = Shown();
+  Ticker ticker;
+  ticker.closeAtOnce = true;
+  ticker.Attach(app, w);
+  w.BtnOKClick();
+  app.events.clear();
+
+  SetNow(w.TargetTime + FromMilliseconds(1000));
+  w.Timer1.Tick();
+
+  EXPECT_EQ(app.events,
+            (std::vector<std::string>{"ShowModal: frmnocturocount", "Closed: frmnocturo"}));
+}
+
+TEST_F(Arming, AbortDisarmsAndKeepsTheWindowThenArmingAgainCountsAgain) {
+  Tfrmnocturo& w = Shown();
+  const TDateTime target = w.TargetTime;
+  Ticker ticker;
+  ticker.abortAfterTicks = 2;
+  ticker.Attach(app, w);
+  w.BtnOKClick();
+  app.events.clear();
+
+  SetNow(target + FromMilliseconds(1000));
+  w.Timer1.Tick();
+
+  EXPECT_FALSE(w.Armed);
+  EXPECT_EQ(w.BtnOK.Caption(), "設定");
+  EXPECT_EQ(DisabledControls(w), kIdleShutdownDisabled);
+  EXPECT_FALSE(w.Timer1.Enabled());
+  EXPECT_EQ(w.TargetTime, target);
+  EXPECT_EQ(app.events, std::vector<std::string>{"ShowModal: frmnocturocount"});
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+
+  // The target has passed already: the next tick counts down again.
+  w.BtnOKClick();
+  app.events.clear();
+  w.Timer1.Tick();
+  EXPECT_EQ(app.events.front(), "ShowModal: frmnocturocount");
+}
+
+// ------------------------------------------------------------ count-down
+
+struct CountRow {
+  int seconds;
+  std::vector<std::string> shown;
+};
+void PrintTo(const CountRow& r, std::ostream* os) { *os << r.seconds; }
+
+class CountDownTicks : public WindowTest, public ::testing::WithParamInterface<CountRow> {};
+
+TEST_P(CountDownTicks, ShowsEachSecondDownToZeroAndClosesOnTheNextTick) {
+  Tfrmnocturo& w = Shown();
+  Ticker ticker;
+  ticker.Attach(app, w);
+  EXPECT_TRUE(w.CountDown(GetParam().seconds));
+  EXPECT_EQ(ticker.shown, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountDownTicks,
+                         ::testing::Values(CountRow{3, {"3", "2", "1", "0"}},
+                                           CountRow{1, {"1", "0"}}, CountRow{0, {"0"}},
+                                           CountRow{-2, {"-2"}}),
+                         [](const auto& info) {
+                           const int s = info.param.seconds;
+                           return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);
+                         });
+
+TEST_F(Arming, CountDownAbortOnlyByTheAbortButton) {
+  Tfrmnocturo& w = Shown();
+  Ticker aborting;
+  aborting.abortAfterTicks = 0;
+  aborting.Attach(app, w);
+  EXPECT_FALSE(w.CountDown(5));
+
+  Ticker closing;
+  closing.closeAtOnce = true;
+  closing.Attach(app, w);
+  EXPECT_TRUE(w.CountDown(5));
+}
+
+struct SentenceRow {
+  const char* code;
+  const char* sentence;
+};
+void PrintTo(const SentenceRow& r, std::ostream* os) { *os << '"' << r.code << '"'; }
+
+class CountDownSentence : public WindowTest, public ::testing::WithParamInterface<SentenceRow> {};
+
+TEST_P(CountDownSentence, NamesTheAction) {
+  Tfrmnocturo& w = Constructed();
+  w.ActionCode = GetParam().code;
+  Tfrmnocturocount dialog(w);
+  EXPECT_EQ(dialog.Lbl02.Caption(), GetParam().sentence);
+  EXPECT_EQ(dialog.Lbl01.Caption(), "設定時間になりました。");
+  EXPECT_TRUE(dialog.Timer1.Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CountDownSentence,
+                         ::testing::Values(SentenceRow{"logoff", "秒後にログオフします。"},
+                                           SentenceRow{"shutdown", "秒後にシャットダウンします。"},
+                                           SentenceRow{"poweroff", "秒後に電源オフします。"},
+                                           SentenceRow{"reboot", "秒後に再起動します。"},
+                                           SentenceRow{"suspend", "秒後にサスペンドします。"},
+                                           SentenceRow{"hibernation", "秒後に休止します。"},
+                                           SentenceRow{"alarm", "秒後にします。"},
+                                           SentenceRow{"", "秒後にします。"},
+                                           SentenceRow{"Shutdown", "秒後にします。"}),
+                         [](const auto& info) {
+                           const std::string c = info.param.code;
+                           return c.empty()         ? std::string("empty")
+                                  : c == "Shutdown" ? std::string("Shutdown_upper")
+                                                    : c;
+                         });
+
+TEST_F(Arming, CountDownSentenceFollowsTheArmedAction) {
+  Tfrmnocturo& w = Shown();
+  Choose(w.RB06);
+  Ticker ticker;
+  ticker.closeAtOnce = true;
+  ticker.Attach(app, w);
+  w.BtnOKClick();
+  SetNow(w.TargetTime + FromMilliseconds(1000));
+  w.Timer1.Tick();
+  EXPECT_EQ(ticker.sentence, "秒後に休止します。");
+}
+
+// ------------------------------------------------------------ close guard
+
+struct GuardRow {
+  const char* name;
+  bool armed;
+  int msFromTarget;  // the clock relative to TargetTime
+  bool runNow;
+  ui::WarningAnswer answer;
+  bool canClose;
+  bool asks;
+};
+void PrintTo(const GuardRow& r, std::ostream* os) { *os << r.name; }
+
+class CloseGuard : public WindowTest, public ::testing::WithParamInterface<GuardRow> {};
+
+TEST_P(CloseGuard, AsksOnlyWhileAPendingScheduleWouldBeLost) {
+  const GuardRow& row = GetParam();
+  Tfrmnocturo& w = Shown();
+  Choose(w.RB04);
+  if (row.armed) w.BtnOKClick();
+  if (row.runNow) w.Chk02.SetChecked(true);
+  SetNow(w.TargetTime + FromMilliseconds(row.msFromTarget));
+  app.events.clear();
+  app.warningAnswers = {row.answer};
+
+  EXPECT_EQ(w.CloseQuery(), row.canClose);
+
+  if (row.asks)
+    EXPECT_EQ(app.events,
+              std::vector<std::string>{
+                  "Warning: 警告|プログラムを終了すると再起動できません。よろしいですか？"});
+  else
+    EXPECT_TRUE(app.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseGuard,
+    ::testing::Values(
+        GuardRow{"NotArmed", false, -60000, false, ui::WarningAnswer::Cancel, true, false},
+        GuardRow{"ArmedTargetReached", true, 0, false, ui::WarningAnswer::Cancel, true, false},
+        GuardRow{"ArmedTargetPassed", true, 1, false, ui::WarningAnswer::Cancel, true, false},
+        GuardRow{"ArmedRunNow", true, -60000, true, ui::WarningAnswer::Cancel, true, false},
+        GuardRow{"ArmedPendingCancel", true, -1, false, ui::WarningAnswer::Cancel, false, true},
+        GuardRow{"ArmedPendingOK", true, -1, false, ui::WarningAnswer::OK, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Arming, QuitWhileWaitingCancelKeepsScheduleOkEndsWithoutTheAction) {
+  Tfrmnocturo& w = Shown();
+  w.BtnOKClick();
+  app.events.clear();
+
+  app.warningAnswers = {ui::WarningAnswer::Cancel};
+  w.BtnCancel.Click();
+  EXPECT_FALSE(app.mainClosed);
+  EXPECT_TRUE(w.Armed);
+  EXPECT_TRUE(w.Timer1.Enabled());
+
+  app.warningAnswers = {ui::WarningAnswer::OK};
+  w.BtnCancel.Click();
+  EXPECT_TRUE(app.mainClosed);
+  EXPECT_EQ(app.events.back(), "Closed: frmnocturo");
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+}
+
+}  // namespace
+}  // namespace nocturo::testing
