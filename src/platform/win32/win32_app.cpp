@@ -106,7 +106,8 @@ bool ModifierDown() {
 
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  const int n = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(std::max(n, 0)));
   return text;
 }
 
@@ -161,7 +162,13 @@ LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
 Win32Application::Win32Application(HINSTANCE instance) : instance_(instance) {}
 
 Win32Application::~Win32Application() {
-  while (!peers_.empty()) DestroyWindowOf(*const_cast<Form*>(peers_.begin()->first));
+  // Run has let go of every form; anything left belongs to models that may be
+  // gone already, so only the windows are destroyed.
+  for (auto& [form, peer] : peers_) {
+    peer->alive = false;
+    if (peer->hwnd) DestroyWindow(peer->hwnd);
+  }
+  peers_.clear();
   for (auto& [key, font] : fonts_) DeleteObject(font);
   if (iconLarge_) DestroyIcon(iconLarge_);
   if (iconSmall_) DestroyIcon(iconSmall_);
@@ -178,7 +185,9 @@ void Win32Application::Initialize() {
                                              GetSystemMetrics(SM_CYSMICON), 0));
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
+  // Redrawn whole on every resize: a group box paints only its frame, so its
+  // old frame would stay on the form's background.
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = &Win32Application::FormProc;
   wc.hInstance = instance_;
   wc.hIcon = iconLarge_;
@@ -498,6 +507,8 @@ void Win32Application::Relayout(FormPeer& peer, int width, int height) {
   ui::ApplyLayout(peer.form, width, height);
   // A container that moved moves its children, whose own bounds did not change.
   for (auto& cp : peer.controls) Place(*cp);
+  if (peer.hwnd && !peer.controls.empty())
+    RedrawWindow(peer.hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // --- Application -------------------------------------------------------------
@@ -530,7 +541,12 @@ void Win32Application::ShowFirstTime(FormPeer& peer, int showCommand) {
 }
 
 void Win32Application::Run() {
-  if (terminated_ || !main_) return;
+  if (!terminated_ && main_) RunMainForm();
+  // The models outlive this call only briefly: let go of them now.
+  while (!peers_.empty()) DestroyWindowOf(*const_cast<Form*>(peers_.begin()->first));
+}
+
+void Win32Application::RunMainForm() {
   FormPeer* peer = PeerOf(*main_);
   if (!peer) peer = &EnsureWindow(*main_);
 
@@ -548,8 +564,6 @@ void Win32Application::Run() {
 
   while (!mainClosed_ && !terminated_)
     if (!PumpOne()) break;
-
-  while (!peers_.empty()) DestroyWindowOf(*const_cast<Form*>(peers_.begin()->first));
 }
 
 void Win32Application::EnterMinimized() {
@@ -721,7 +735,7 @@ void Win32Application::SyncEnabled(ControlPeer& cp) {
   // hand the focus on to the next control that takes it.
   if (hadFocus) {
     HWND next = GetNextDlgTabItem(cp.owner.hwnd, cp.hwnd, FALSE);
-    SetFocus(next && next != cp.hwnd ? next : cp.owner.hwnd);
+    FocusWindow(next && next != cp.hwnd ? next : cp.owner.hwnd);
   }
 }
 
@@ -734,7 +748,7 @@ void Win32Application::SyncVisible(ControlPeer& cp) {
   ShowWindow(cp.hwnd, show ? SW_SHOWNA : SW_HIDE);
   if (hadFocus) {
     HWND next = GetNextDlgTabItem(cp.owner.hwnd, cp.hwnd, FALSE);
-    SetFocus(next && next != cp.hwnd ? next : cp.owner.hwnd);
+    FocusWindow(next && next != cp.hwnd ? next : cp.owner.hwnd);
   }
 }
 
@@ -862,7 +876,7 @@ void Win32Application::OnCommand(FormPeer&, ControlPeer& cp, UINT code) {
     case ControlKind::RadioButton:
       // A double click on a radio button arrives as BN_DOUBLECLICKED after its
       // BN_CLICKED: the button is checked already.
-      if (code == BN_CLICKED) static_cast<ui::RadioButton&>(c).UserClick();
+      if (code == BN_CLICKED && !focusing_) static_cast<ui::RadioButton&>(c).UserClick();
       break;
     case ControlKind::Label:
       if (code == STN_CLICKED) static_cast<ui::Label&>(c).Click();
@@ -929,9 +943,23 @@ bool Win32Application::OnContextMenu(FormPeer& peer, HWND target, LPARAM where) 
 void Win32Application::RestoreFocus(FormPeer& peer) {
   HWND target = peer.lastFocus;
   if (!target || !IsWindow(target) || !IsChild(peer.hwnd, target) || !IsWindowEnabled(target) ||
-      !IsWindowVisible(target))
+      !IsWindowVisible(target)) {
     target = GetNextDlgTabItem(peer.hwnd, nullptr, FALSE);
-  if (target) SetFocus(target);
+    // Entering an edit box selects its text, as Tab does.
+    ControlPeer* cp = target ? ControlOfWindow(peer, target) : nullptr;
+    if (cp && cp->model.kind() == ControlKind::Edit) SendMessageW(target, EM_SETSEL, 0, -1);
+  }
+  if (target) FocusWindow(target);
+  ShowDefaultButton(peer);
+}
+
+void Win32Application::FocusWindow(HWND target) {
+  // Windows' radio buttons report a click when they get the focus: a move of
+  // the focus by the program is no click of the user's.
+  const bool was = focusing_;
+  focusing_ = true;
+  SetFocus(target);
+  focusing_ = was;
 }
 
 // --- Window procedure and message loops ---------------------------------------
@@ -968,8 +996,8 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
     }
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (ControlPeer* cp = ControlOfWindow(peer, header->hwndFrom); cp && cp->hwnd == header->hwndFrom)
-        OnNotify(peer, *cp, *header);
+      ControlPeer* cp = ControlOfWindow(peer, header->hwndFrom);
+      if (cp && cp->hwnd == header->hwndFrom) OnNotify(peer, *cp, *header);
       return 0;
     }
     case WM_CONTEXTMENU:
@@ -1038,18 +1066,22 @@ bool Win32Application::PumpOne() {
   return true;
 }
 
+bool Win32Application::DroppedDown(FormPeer& peer) const {
+  HWND focus = GetFocus();
+  ControlPeer* focused = focus ? ControlOfWindow(peer, focus) : nullptr;
+  if (!focused) return false;
+  return focused->model.kind() == ControlKind::ComboBox &&
+         SendMessageW(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
 bool Win32Application::RouteEnterOrEscape(const MSG& msg) {
   FormPeer* peer = PeerOfWindow(GetAncestor(msg.hwnd, GA_ROOT));
   if (!peer || !peer->alive || !IsWindowEnabled(peer->hwnd)) return false;
+  // An open drop-down list takes the key itself. (An open calendar is a
+  // window of its own and has the focus: its keys never reach this point.)
+  if (DroppedDown(*peer)) return false;
   HWND focus = GetFocus();
   ControlPeer* focused = focus ? ControlOfWindow(*peer, focus) : nullptr;
-  // An open drop-down list or calendar takes the key itself.
-  if (focused && focused->model.kind() == ControlKind::ComboBox &&
-      SendMessageW(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0))
-    return false;
-  if (focused && focused->model.kind() == ControlKind::DateTimePicker &&
-      SendMessageW(focused->hwnd, DTM_GETMONTHCAL, 0, 0))
-    return false;
   ui::Button* button = focused && focused->model.kind() == ControlKind::Button
                            ? static_cast<ui::Button*>(&focused->model)
                            : nullptr;
@@ -1063,6 +1095,40 @@ bool Win32Application::RouteEnterOrEscape(const MSG& msg) {
   return true;
 }
 
+void Win32Application::ShowDefaultButton(FormPeer& peer) {
+  // The push button with the focus looks like the default button; with the
+  // focus elsewhere, the form's default button does. Only the look: Enter is
+  // routed by the form model.
+  if (!peer.alive) return;
+  HWND focus = GetFocus();
+  ControlPeer* focused = focus ? ControlOfWindow(peer, focus) : nullptr;
+  const bool onButton = focused && focused->model.kind() == ControlKind::Button;
+  for (auto& cp : peer.controls) {
+    if (!cp->hwnd || cp->model.kind() != ControlKind::Button) continue;
+    const bool isDefault =
+        onButton ? cp.get() == focused
+                 : static_cast<ui::Button&>(cp->model).buttonKind() == ui::ButtonKind::OK;
+    const LONG_PTR type = GetWindowLongPtrW(cp->hwnd, GWL_STYLE) & BS_TYPEMASK;
+    if ((type == BS_DEFPUSHBUTTON) != isDefault)
+      SendMessageW(cp->hwnd, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
+void Win32Application::CheckRadioReachedByArrow(FormPeer& peer, HWND before) {
+  // An arrow key that moves the focus within a radio group checks the button
+  // it lands on, as a click would (Windows' own radio buttons do this by
+  // themselves, Wine's do not; a second check changes nothing).
+  HWND now = GetFocus();
+  if (!peer.alive || !now || now == before) return;
+  ControlPeer* from = before ? ControlOfWindow(peer, before) : nullptr;
+  ControlPeer* to = ControlOfWindow(peer, now);
+  if (!from || !to || to->hwnd != now || from->model.kind() != ControlKind::RadioButton ||
+      to->model.kind() != ControlKind::RadioButton)
+    return;
+  auto& radio = static_cast<ui::RadioButton&>(to->model);
+  if (!radio.Checked()) Guard([&] { radio.UserClick(); });
+}
+
 void Win32Application::Dispatch(MSG& msg) {
   // Enter and Esc belong to the form model (default and cancel buttons), not
   // to the dialog manager.
@@ -1070,9 +1136,20 @@ void Win32Application::Dispatch(MSG& msg) {
       !ModifierDown() && RouteEnterOrEscape(msg))
     return;
   // Tab and the arrow keys move between the controls as in a dialog.
-  if (HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-      root && PeerOfWindow(root) && IsDialogMessageW(root, &msg))
-    return;
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (FormPeer* peer = PeerOfWindow(root); peer && !DroppedDown(*peer)) {
+    const bool arrow = msg.message == WM_KEYDOWN &&
+                       (msg.wParam == VK_UP || msg.wParam == VK_DOWN || msg.wParam == VK_LEFT ||
+                        msg.wParam == VK_RIGHT);
+    HWND before = arrow ? GetFocus() : nullptr;
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONUP;
+    if (IsDialogMessageW(root, &msg)) {
+      if (arrow) CheckRadioReachedByArrow(*peer, before);
+      if (input) ShowDefaultButton(*peer);
+      return;
+    }
+  }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }

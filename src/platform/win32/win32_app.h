@@ -69,6 +69,7 @@ class Win32Application final : public ui::Application {
   ControlPeer* ControlOfWindow(FormPeer& peer, HWND hwnd) const;
   HWND OwnerWindow(const ui::Form& form) const;
   void PositionForm(FormPeer& peer);
+  void RunMainForm();
   void ShowFirstTime(FormPeer& peer, int showCommand);
   void Relayout(FormPeer& peer, int width, int height);
 
@@ -86,11 +87,15 @@ class Win32Application final : public ui::Application {
   void OnNotify(FormPeer& peer, ControlPeer& control, NMHDR& header);
   bool OnContextMenu(FormPeer& peer, HWND target, LPARAM where);
   void RestoreFocus(FormPeer& peer);
+  void FocusWindow(HWND target);
+  void CheckRadioReachedByArrow(FormPeer& peer, HWND before);
+  void ShowDefaultButton(FormPeer& peer);
 
   // Message loops.
   bool PumpOne();  // false when WM_QUIT arrived
   void Dispatch(MSG& msg);
   bool RouteEnterOrEscape(const MSG& msg);
+  bool DroppedDown(FormPeer& peer) const;
   void EnterMinimized();
 
   // Errors that escape a handler end in a box, never in the system.
@@ -107,6 +112,7 @@ class Win32Application final : public ui::Application {
   bool terminated_ = false;
   bool mainClosed_ = false;
   bool minimized_ = false;
+  bool focusing_ = false;  // the program is moving the focus
   WPARAM quitCode_ = 0;
   ui::Form* main_ = nullptr;
   std::map<const ui::Form*, std::unique_ptr<FormPeer>> peers_;
