@@ -35,6 +35,11 @@ class Form : public Control {
   std::function<void()> OnShow;
   std::function<void(bool& canClose)> OnCloseQuery;
   std::function<void()> OnClose;
+  // A window message of the program's own range (WM_USER and above, such as
+  // the tray icon's callback) that reached the form's window; true when
+  // handled.
+  std::function<bool(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)>
+      OnMessage;
 
   // The default button (kind OK) and the cancel button (kind Cancel), if any.
   Button* DefaultButton();

@@ -1049,6 +1049,10 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
       return canClose ? TRUE : FALSE;
     }
     default:
+      if (msg >= WM_USER && msg < 0xC000 && peer.form.OnMessage &&
+          peer.form.OnMessage(msg, static_cast<std::uintptr_t>(wParam),
+                              static_cast<std::intptr_t>(lParam)))
+        return 0;
       break;
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
