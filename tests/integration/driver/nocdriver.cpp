@@ -22,10 +22,14 @@
 namespace {
 
 constexpr const wchar_t* kUsage =
-    L"usage: nocdriver [--class NAME] [--pid N] COMMAND ARGS\n"
+    L"usage: nocdriver [--class [!]NAME] [--pid N] COMMAND ARGS\n"
     L"  windows                        all top-level windows: hwnd class visible pid title\n"
+    L"  watch                          prints \"ready\", then every top-level window that\n"
+    L"                                 becomes visible: hwnd class pid title; ends when\n"
+    L"                                 its standard input closes\n"
     L"  wait <title> <timeout_ms>      a visible window with the title appears: hwnd pid\n"
     L"  gone <title> <timeout_ms>      no window with the title is left\n"
+    L"  geom <title>                   left top width height (screen), client width height\n"
     L"  list <title>                   its controls: hwnd class id type enabled visible\n"
     L"                                 focused check left top width height text\n"
     L"  text <title> <ctl>             a control's text\n"
@@ -134,11 +138,18 @@ std::vector<HWND> TopLevelWindows() {
   return all;
 }
 
+// --class NAME keeps windows of that class, --class !NAME all others.
+bool ClassMatches(const std::wstring& cls) {
+  if (g_opt.cls.empty()) return true;
+  if (g_opt.cls[0] == L'!') return cls != g_opt.cls.substr(1);
+  return cls == g_opt.cls;
+}
+
 // Top-level windows with this title that pass --class and --pid, visible ones first.
 std::vector<HWND> Matching(const std::wstring& title) {
   std::vector<HWND> visible, hidden;
   for (HWND h : TopLevelWindows()) {
-    if (!g_opt.cls.empty() && ClassOf(h) != g_opt.cls) continue;
+    if (!ClassMatches(ClassOf(h))) continue;
     if (g_opt.pid && PidOf(h) != g_opt.pid) continue;
     wchar_t buf[512] = {};
     GetWindowTextW(h, buf, 512);  // top-level titles are cached by the system: no message
@@ -300,6 +311,54 @@ int Windows() {
   return 0;
 }
 
+DWORD WINAPI AwaitEndOfInput(LPVOID done) {
+  char buf[256];
+  DWORD got = 0;
+  while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf, sizeof buf, &got, nullptr) && got > 0) {
+  }
+  InterlockedExchange(static_cast<LONG*>(done), 1);
+  return 0;
+}
+
+// Sees windows that are shown for as little as a few milliseconds, which a
+// series of separate `windows` calls would miss.
+int Watch() {
+  std::vector<HWND> seen;
+  auto known = [&](HWND h) {
+    for (HWND s : seen)
+      if (s == h) return true;
+    return false;
+  };
+  for (HWND h : TopLevelWindows())
+    if (Visible(h)) seen.push_back(h);
+  static LONG done = 0;
+  HANDLE reader = CreateThread(nullptr, 0, AwaitEndOfInput, &done, 0, nullptr);
+  Out(L"ready\n");
+  for (;;) {
+    bool last = InterlockedCompareExchange(&done, 0, 0) != 0;
+    for (HWND h : TopLevelWindows()) {
+      if (!Visible(h) || known(h) || !ClassMatches(ClassOf(h))) continue;
+      seen.push_back(h);
+      wchar_t title[512] = {};
+      GetWindowTextW(h, title, 512);
+      Out(Hex(h) + L"\t" + ClassOf(h) + L"\t" + Num(PidOf(h)) + L"\t" + Escape(title) + L"\n");
+    }
+    if (last) break;
+    Sleep(5);
+  }
+  if (reader) CloseHandle(reader);
+  return 0;
+}
+
+int Geometry(HWND top) {
+  RECT w = {}, c = {};
+  GetWindowRect(top, &w);
+  GetClientRect(top, &c);
+  Out(Num(w.left) + L"\t" + Num(w.top) + L"\t" + Num(w.right - w.left) + L"\t" +
+      Num(w.bottom - w.top) + L"\t" + Num(c.right) + L"\t" + Num(c.bottom) + L"\n");
+  return 0;
+}
+
 int Wait(const std::wstring& title, DWORD timeout, bool untilGone) {
   ULONGLONG deadline = GetTickCount64() + timeout;
   for (;;) {
@@ -453,10 +512,12 @@ int Run(std::vector<std::wstring> args) {
 
   if (cmd == L"windows" && n == 0) return Windows();
   if (cmd == L"hold" && n == 0) return Hold();
+  if (cmd == L"watch" && n == 0) return Watch();
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
 
-  bool known = (n == 1 && (cmd == L"list" || cmd == L"close" || cmd == L"msgbox")) ||
+  bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
+                            cmd == L"msgbox")) ||
                (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
                            cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
                (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
@@ -469,6 +530,7 @@ int Run(std::vector<std::wstring> args) {
   if (!top) return 1;
 
   if (cmd == L"list") return List(top);
+  if (cmd == L"geom") return Geometry(top);
   if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
   if (cmd == L"msgbox") return MsgBox(top);
   if (cmd == L"key") {

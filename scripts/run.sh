@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds nocturo.exe and runs it under Wine; arguments go to the program.
+# With a display the program is left running. Without one it runs on a
+# private Xvfb: a screenshot of its window is saved (to $NOC_SCREENSHOT, by
+# default build/screenshots/main-window.png), its path printed, and the
+# program closed again.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+scripts/install-deps.sh
+cmake --preset mingw64 >/dev/null
+cmake --build --preset mingw64
+
+. scripts/wine-env.sh
+noc_prefix_ensure
+headless=
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  noc_xvfb_start
+fi
+
+exe=$repo/build/mingw64/nocturo.exe
+drv=("$NOC_WINE" "$repo/build/mingw64/nocdriver.exe" --class '!#32770')
+log=$repo/build/nocturo-run.log
+# The program's own output (Wine's, really) goes to a log, not to this terminal.
+"$NOC_WINE" "$exe" "$@" >"$log" 2>&1 &
+app=$!
+if ! "${drv[@]}" wait Nocturo 30000 >/dev/null; then
+  echo "run: no window \"Nocturo\" appeared (see $log)" >&2
+  "${drv[0]}" "$repo/build/mingw64/nocdriver.exe" windows >&2 || true
+  kill "$app" 2>/dev/null || true
+  [ -z "$headless" ] || noc_xvfb_stop
+  exit 1
+fi
+
+if [ -z "$headless" ]; then
+  echo "nocturo.exe runs under Wine (pid $app) on $DISPLAY"
+  exit 0
+fi
+
+shot=${NOC_SCREENSHOT:-$repo/build/screenshots/main-window.png}
+mkdir -p "$(dirname "$shot")"
+read -r left top width height _ < <("${drv[@]}" geom Nocturo)
+# Take pictures until two in a row agree: the window has finished drawing.
+prev= tmp=$(mktemp --suffix=.png)
+for ((i = 0; i < 40; i++)); do
+  import -window root -crop "${width}x${height}+${left}+${top}" +repage "$tmp"
+  sum=$(md5sum <"$tmp")
+  [ "$sum" = "$prev" ] && break
+  prev=$sum
+  sleep 0.1
+done
+mv "$tmp" "$shot"
+echo "screenshot: $shot"
+
+"${drv[@]}" close Nocturo >/dev/null
+wait "$app" || true
+# Let Wine's own processes end before their display goes away.
+timeout 30 "$WINESERVER" -w || "$WINESERVER" -k
+noc_xvfb_stop
