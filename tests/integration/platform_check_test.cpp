@@ -36,7 +36,10 @@ TEST_P(UnsupportedVersionTest, ShowsTheRefusalAndEndsWithoutMainWindow) {
                     << w.title << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, UnsupportedVersionTest, testing::Values("win95", "nt40"));
+INSTANTIATE_TEST_SUITE_P(Versions, UnsupportedVersionTest, testing::Values("win95", "nt40"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 struct SupportedCase {
   const char* version;

@@ -356,6 +356,8 @@ void NocturoTest::SetUp() {
 }
 
 void NocturoTest::TearDown() {
+  if (!session().problem().empty()) return;
+  bool started = !children_.empty();
   bool leftovers = false;
   for (auto& c : children_) {
     if (c->Running()) leftovers = true;
@@ -368,7 +370,7 @@ void NocturoTest::TearDown() {
   DriverResult r = Driver({"windows"});
   for (const WindowInfo& w : ParseWindows(r.lines, true))
     if (w.visible && w.title == kTitle) leftovers = true;
-  if (leftovers || HasFailure()) {
+  if (leftovers || (started && HasFailure())) {
     if (HasFailure() && fs::exists(dir_ + "/nocturo.log")) {
       std::ifstream log(dir_ + "/nocturo.log");
       std::cerr << "---- Wine output of nocturo.exe ----\n" << log.rdbuf() << "\n";
