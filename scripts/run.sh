@@ -21,14 +21,14 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 exe=$repo/build/mingw64/nocturo.exe
-drv=("$NOC_WINE" "$repo/build/mingw64/nocdriver.exe" --class '!#32770')
 log=$repo/build/nocturo-run.log
-# The program's own output (Wine's, really) goes to a log, not to this terminal.
-"$NOC_WINE" "$exe" "$@" >"$log" 2>&1 &
+: >"$log"
+# Wine's own output goes to the log, not to this terminal.
+drv() { noc_clean "$NOC_WINE" "$repo/build/mingw64/nocdriver.exe" --class '!#32770' "$@" </dev/null 2>>"$log"; }
+noc_exec_clean "$NOC_WINE" "$exe" "$@" </dev/null >>"$log" 2>&1 &
 app=$!
-if ! "${drv[@]}" wait Nocturo 30000 >/dev/null; then
+if ! drv wait Nocturo 30000 >/dev/null; then
   echo "run: no window \"Nocturo\" appeared (see $log)" >&2
-  "${drv[0]}" "$repo/build/mingw64/nocdriver.exe" windows >&2 || true
   kill "$app" 2>/dev/null || true
   [ -z "$headless" ] || noc_xvfb_stop
   exit 1
@@ -41,7 +41,7 @@ fi
 
 shot=${NOC_SCREENSHOT:-$repo/build/screenshots/main-window.png}
 mkdir -p "$(dirname "$shot")"
-read -r left top width height _ < <("${drv[@]}" geom Nocturo)
+read -r left top width height _ < <(drv geom Nocturo)
 # Take pictures until two in a row agree: the window has finished drawing.
 prev= tmp=$(mktemp --suffix=.png)
 for ((i = 0; i < 40; i++)); do
@@ -54,7 +54,7 @@ done
 mv "$tmp" "$shot"
 echo "screenshot: $shot"
 
-"${drv[@]}" close Nocturo >/dev/null
+drv close Nocturo >/dev/null
 wait "$app" || true
 # Let Wine's own processes end before their display goes away.
 timeout 30 "$WINESERVER" -w || "$WINESERVER" -k

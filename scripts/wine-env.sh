@@ -18,6 +18,21 @@ export WINELOADER=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver
 NOC_WINE=$WINELOADER
 
+# Replaces the shell with a command that holds no descriptor of ours but 0
+# to 2; for a background command (`noc_exec_clean cmd &`, and $! is the
+# command's pid) or in a subshell (noc_clean). A Wine process hands its
+# descriptors on to the wineserver and Wine's services it starts, which
+# outlive it: a pipe held there keeps e.g. `run.sh | tee` waiting.
+noc_exec_clean() {
+  local fd
+  for fd in /proc/self/fd/*; do
+    fd=${fd##*/}
+    ((fd > 2)) && eval "exec $fd>&-" 2>/dev/null
+  done
+  exec "$@"
+}
+noc_clean() { (noc_exec_clean "$@"); }
+
 # The program is Japanese: run it with a Japanese user locale (ACP 932, Japanese
 # date forms). When the system lacks ja_JP.UTF-8 it is compiled into the build
 # tree once; NOC_WINE_LANG overrides the choice (e.g. C.UTF-8).
@@ -71,11 +86,11 @@ noc_prefix_ensure() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine-env: creating the Wine prefix $WINEPREFIX" >&2
     # No Mono or Gecko: nothing here needs them and there is no network to fetch them.
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$NOC_WINE" wineboot -i >/dev/null 2>&1
+    WINEDLLOVERRIDES="mscoree,mshtml=" noc_clean "$NOC_WINE" wineboot -i </dev/null >/dev/null 2>&1
   fi
   local reg=$WINEPREFIX/nocturo-settings.reg
   { printf '\xff\xfe'; noc_prefix_reg | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } >"$reg"
-  "$NOC_WINE" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1
+  noc_clean "$NOC_WINE" regedit /S "$(winepath_w "$reg")" </dev/null >/dev/null 2>&1
   # Let the server write the registry out before the prefix counts as ready.
   "$WINESERVER" -w
   echo "$sum" >"$stamp"
@@ -94,9 +109,9 @@ noc_wine_version() {
   local key='HKCU\Software\Wine\AppDefaults\nocturo.exe'
   case "${1:-}" in
     win95|win98|winme|nt40|win2k|winxp|win10)
-      "$NOC_WINE" reg add "$key" /v Version /d "$1" /f >/dev/null 2>&1 ;;
+      noc_clean "$NOC_WINE" reg add "$key" /v Version /d "$1" /f </dev/null >/dev/null 2>&1 ;;
     default|"")
-      "$NOC_WINE" reg delete "$key" /v Version /f >/dev/null 2>&1 || true ;;
+      noc_clean "$NOC_WINE" reg delete "$key" /v Version /f </dev/null >/dev/null 2>&1 || true ;;
     *)
       echo "noc_wine_version: unknown version '$1'" >&2; return 2 ;;
   esac
@@ -109,7 +124,7 @@ noc_xvfb_start() {
   local numfile
   numfile=$(mktemp)
   # -displayfd: Xvfb picks a free display itself and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  noc_exec_clean Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$numfile" 2>/dev/null &
   NOC_XVFB_PID=$!
   local i
   for ((i = 0; i < 200; i++)); do
