@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
@@ -32,19 +33,6 @@ namespace {
 
 HANDLE H(Handle h) { return reinterpret_cast<HANDLE>(h); }
 Handle U(HANDLE h) { return reinterpret_cast<Handle>(h); }
-
-SYSTEMTIME ToSystem(const SystemTime& st) {
-  SYSTEMTIME s{};
-  s.wYear = st.wYear;
-  s.wMonth = st.wMonth;
-  s.wDayOfWeek = st.wDayOfWeek;
-  s.wDay = st.wDay;
-  s.wHour = st.wHour;
-  s.wMinute = st.wMinute;
-  s.wSecond = st.wSecond;
-  s.wMilliseconds = st.wMilliseconds;
-  return s;
-}
 
 // The ToolHelp functions are looked up by name: kernel32 of NT 4.0 lacks them.
 // The names are the ANSI entries (Process32First, not Process32FirstW).
@@ -80,16 +68,7 @@ bool WalkProcess(const char* name, Handle snapshot, ProcessEntry& entry) {
 SystemTime Win32OsPort::GetLocalTime() {
   SYSTEMTIME s;
   ::GetLocalTime(&s);
-  SystemTime st;
-  st.wYear = s.wYear;
-  st.wMonth = s.wMonth;
-  st.wDayOfWeek = s.wDayOfWeek;
-  st.wDay = s.wDay;
-  st.wHour = s.wHour;
-  st.wMinute = s.wMinute;
-  st.wSecond = s.wSecond;
-  st.wMilliseconds = s.wMilliseconds;
-  return st;
+  return FromSYSTEMTIME(s);
 }
 
 std::vector<std::string> Win32OsPort::CommandLineArguments() {
@@ -224,7 +203,7 @@ std::uint32_t Win32OsPort::SetThreadExecutionState(std::uint32_t flags) {
 }
 
 bool Win32OsPort::SystemTimeToFileTime(const SystemTime& st, FileTime& ft) {
-  const SYSTEMTIME s = ToSystem(st);
+  const SYSTEMTIME s = ToSYSTEMTIME(st);
   FILETIME f{};
   const BOOL ok = ::SystemTimeToFileTime(&s, &f);
   ft.dwLowDateTime = f.dwLowDateTime;
