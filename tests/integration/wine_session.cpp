@@ -432,3 +432,26 @@ std::vector<WindowInfo> NocturoTest::StopWatch(Child& watch) {
 }
 
 }  // namespace nocturo::it
+
+namespace nocturo::it {
+
+Child& NocturoTest::StartNocturoWithEnv(const std::vector<std::string>& env,
+                                        const std::vector<std::string>& args) {
+  Child::Options o;
+  o.stdoutFile = dir_ + "/nocturo.log";
+  std::vector<std::string> argv{"env"};
+  argv.insert(argv.end(), env.begin(), env.end());
+  std::vector<std::string> wine = session().WineCommand(exe_, args);
+  argv.insert(argv.end(), wine.begin(), wine.end());
+  children_.push_back(std::make_unique<Child>(argv, o));
+  return *children_.back();
+}
+
+std::string NocturoTest::NocturoLog() const {
+  std::ifstream log(dir_ + "/nocturo.log", std::ios::binary);
+  std::ostringstream text;
+  text << log.rdbuf();
+  return text.str();
+}
+
+}  // namespace nocturo::it

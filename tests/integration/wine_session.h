@@ -178,6 +178,13 @@ class NocturoTest : public ::testing::Test {
   std::unique_ptr<Child> StartWatch();
   std::vector<WindowInfo> StopWatch(Child& watch);
 
+  // StartNocturo with variables added to its environment (NAME=VALUE), such
+  // as WINEDEBUG for a trace of its calls.
+  Child& StartNocturoWithEnv(const std::vector<std::string>& env,
+                             const std::vector<std::string>& args = {});
+  // What nocturo.exe, and Wine on its behalf, has written so far.
+  std::string NocturoLog() const;
+
  private:
   std::string exe_;
   std::string dir_;

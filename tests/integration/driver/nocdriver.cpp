@@ -7,7 +7,8 @@
 // of time), 2 wrong usage.
 //
 // Window selection: <title> is the exact window text of a top-level window;
-// the options --class NAME and --pid N (Windows process id) narrow it down.
+// the options --class NAME, --pid N (Windows process id) and --with TEXT (it
+// has a control with exactly this text) narrow it down.
 // Of several matches the first visible one is taken.
 // Control selection: "#id" (control id), "Class[n]" (the n-th control of that
 // class, 0-based, in z-order) or else the exact control text.
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr const wchar_t* kUsage =
-    L"usage: nocdriver [--class [!]NAME] [--pid N] COMMAND ARGS\n"
+    L"usage: nocdriver [--class [!]NAME] [--pid N] [--with TEXT] COMMAND ARGS\n"
     L"  windows                        all top-level windows: hwnd class visible pid title\n"
     L"  watch                          prints \"ready\", then every top-level window that\n"
     L"                                 becomes visible: hwnd class pid title; ends when\n"
@@ -44,11 +45,15 @@ constexpr const wchar_t* kUsage =
     L"  setdt <title> <ctl> <value>    sets it as the program would (DTM_SETSYSTEMTIME)\n"
     L"  editdt <title> <ctl> <value>   sets it and has the picker report a user edit\n"
     L"                                 (DTN_DATETIMECHANGE); leaves the focus on it\n"
-    L"  hold                           waits until killed (keeps the wineserver warm)\n";
+    L"  hold                           waits until killed (keeps the wineserver warm)\n"
+    L"  state <title>                  visible iconic enabled foreground (0 or 1 each)\n"
+    L"  exitwindows <flags>            ExitWindowsEx(flags, 0) as another program would\n"
+    L"                                 (a log-off or shutdown request): result lasterror\n";
 
 struct Options {
   std::wstring cls;
   DWORD pid = 0;
+  std::wstring with;  // a control text the window must have
 };
 Options g_opt;
 
@@ -145,7 +150,11 @@ bool ClassMatches(const std::wstring& cls) {
   return cls == g_opt.cls;
 }
 
-// Top-level windows with this title that pass --class and --pid, visible ones first.
+std::vector<HWND> Controls(HWND top);
+bool HasControlText(HWND top, const std::wstring& text);
+
+// Top-level windows with this title that pass --class, --pid and --with,
+// visible ones first.
 std::vector<HWND> Matching(const std::wstring& title) {
   std::vector<HWND> visible, hidden;
   for (HWND h : TopLevelWindows()) {
@@ -154,6 +163,7 @@ std::vector<HWND> Matching(const std::wstring& title) {
     wchar_t buf[512] = {};
     GetWindowTextW(h, buf, 512);  // top-level titles are cached by the system: no message
     if (title != buf) continue;
+    if (!g_opt.with.empty() && !HasControlText(h, g_opt.with)) continue;
     (Visible(h) ? visible : hidden).push_back(h);
   }
   visible.insert(visible.end(), hidden.begin(), hidden.end());
@@ -185,6 +195,12 @@ std::vector<HWND> Controls(HWND top) {
   };
   Walk::Children(top, out);
   return out;
+}
+
+bool HasControlText(HWND top, const std::wstring& text) {
+  for (HWND c : Controls(top))
+    if (TextOf(c) == text) return true;
+  return false;
 }
 
 HWND FindControl(HWND top, const std::wstring& sel) {
@@ -488,6 +504,23 @@ int Hold() {
   for (;;) Sleep(INFINITE);
 }
 
+int State(HWND top) {
+  Out(Num(Visible(top)) + L"\t" + Num(IsIconic(top) ? 1 : 0) + L"\t" +
+      Num(IsWindowEnabled(top) ? 1 : 0) + L"\t" + Num(GetForegroundWindow() == top) + L"\n");
+  return 0;
+}
+
+// Asks the system to end the session, as a shutdown tool would: every
+// window gets WM_QUERYENDSESSION, and one that refuses stops it. Blocks
+// until the system has an answer.
+int EndSession(const std::wstring& flags) {
+  const UINT f = static_cast<UINT>(wcstoul(flags.c_str(), nullptr, 0));
+  SetLastError(0);
+  const BOOL ok = ExitWindowsEx(f, 0);
+  Out(Num(ok ? 1 : 0) + L"\t" + Num(GetLastError()) + L"\n");
+  return 0;
+}
+
 int Usage() {
   Err(kUsage);
   return 2;
@@ -501,6 +534,8 @@ int Run(std::vector<std::wstring> args) {
       g_opt.cls = args[++i];
     } else if (args[i] == L"--pid" && i + 1 < args.size()) {
       g_opt.pid = static_cast<DWORD>(_wtoi(args[++i].c_str()));
+    } else if (args[i] == L"--with" && i + 1 < args.size()) {
+      g_opt.with = args[++i];
     } else {
       rest.push_back(args[i]);
     }
@@ -513,11 +548,12 @@ int Run(std::vector<std::wstring> args) {
   if (cmd == L"windows" && n == 0) return Windows();
   if (cmd == L"hold" && n == 0) return Hold();
   if (cmd == L"watch" && n == 0) return Watch();
+  if (cmd == L"exitwindows" && n == 1) return EndSession(arg(1));
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
 
   bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
-                            cmd == L"msgbox")) ||
+                            cmd == L"msgbox" || cmd == L"state")) ||
                (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
                            cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
                (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
@@ -531,6 +567,7 @@ int Run(std::vector<std::wstring> args) {
 
   if (cmd == L"list") return List(top);
   if (cmd == L"geom") return Geometry(top);
+  if (cmd == L"state") return State(top);
   if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
   if (cmd == L"msgbox") return MsgBox(top);
   if (cmd == L"key") {
