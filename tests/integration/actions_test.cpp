@@ -1,0 +1,827 @@
+// The schedule carried to its end under Wine, driven only through the
+// program's controls: run now, the count-down once the target has passed and
+// its abort, the question before an armed schedule is given up, and the
+// system calls each action makes, read from Wine's relay trace.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "wine_session.h"
+
+namespace nocturo::it {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- the relay trace --------------------------------------------------------
+
+// The calls traced under WINEDEBUG=+relay. Wine traces a call under the DLL
+// that exports it; GetCurrentProcess is not reached through an export and
+// shows nothing. Kept short: with a list of about 600 characters Wine 8
+// traced none of the kernel32 entries.
+constexpr const char* kRelayInclude =
+    "advapi32.OpenProcessToken;advapi32.LookupPrivilegeValueA;advapi32.AdjustTokenPrivileges;"
+    "user32.ExitWindowsEx;powrprof.SetSuspendState;kernel32.SetSystemPowerState;"
+    "kernel32.SystemTimeToFileTime;kernel32.LocalFileTimeToFileTime;"
+    "kernel32.CreateWaitableTimerA;kernel32.SetWaitableTimer;kernel32.WaitForSingleObject;"
+    "kernel32.SetThreadExecutionState;kernel32.CloseHandle;kernel32.CreateToolhelp32Snapshot;"
+    "kernel32.Process32First;kernel32.Process32Next;kernel32.OpenProcess;"
+    "kernel32.TerminateProcess";
+
+const std::vector<std::string> kRelayEnv{"WINEDEBUG=+relay"};
+
+struct TracedCall {
+  std::string fn;                 // without its DLL
+  std::vector<std::string> args;  // as Wine prints them: lower-case hex, strings quoted
+  std::string ret;                // empty until its Ret line
+};
+
+std::ostream& operator<<(std::ostream& os, const TracedCall& c) {
+  os << c.fn << "(";
+  for (size_t i = 0; i < c.args.size(); ++i) os << (i ? "," : "") << c.args[i];
+  os << ")";
+  if (!c.ret.empty()) os << " -> " << c.ret;
+  return os;
+}
+
+std::string Listing(const std::vector<TracedCall>& calls) {
+  std::ostringstream os;
+  for (const TracedCall& c : calls) os << "  " << c << "\n";
+  return os.str();
+}
+
+// Splits "a,b \"x,y\",c" at the commas outside quotes.
+std::vector<std::string> SplitArgs(const std::string& s) {
+  std::vector<std::string> out;
+  if (s.empty()) return out;
+  std::string cur;
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '\\' && quoted && i + 1 < s.size()) {
+      cur += c;
+      cur += s[++i];
+      continue;
+    }
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+// The traced calls of nocturo.exe's own thread, in order. The first line of
+// the log comes from that thread (the program has one); the programs Wine
+// starts for it, such as wineboot for a shutdown, inherit the trace and are
+// left out.
+std::vector<TracedCall> TracedCalls(const std::string& log) {
+  static const std::regex call(R"(^([0-9a-f]{4}):Call ([A-Za-z0-9_]+)\.([A-Za-z0-9_]+)\((.*)\) ret=[0-9a-f]+$)");
+  static const std::regex ret(R"(^([0-9a-f]{4}):Ret  ([A-Za-z0-9_]+)\.([A-Za-z0-9_]+)\(\) retval=([0-9a-f]+) ret=[0-9a-f]+$)");
+  static const std::regex tid(R"(^([0-9a-f]{4}):)");
+  std::vector<TracedCall> calls;
+  std::string thread;
+  for (const std::string& line : SplitLines(log)) {
+    std::smatch m;
+    if (thread.empty()) {
+      if (std::regex_search(line, m, tid)) thread = m[1];
+      else continue;
+    }
+    if (line.compare(0, thread.size() + 1, thread + ":") != 0) continue;
+    if (std::regex_match(line, m, call)) {
+      calls.push_back({m[3], SplitArgs(m[4]), ""});
+    } else if (std::regex_match(line, m, ret)) {
+      for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->fn == m[3] && it->ret.empty()) {
+          it->ret = m[4];
+          break;
+        }
+    }
+  }
+  return calls;
+}
+
+// Compares traced calls with patterns "Fn(arg,...)" or "Fn(arg,...) -> value".
+// An argument or value is matched exactly as Wine prints it (hex, at least 8
+// digits), or "*" for anything, "*text" for anything ending in text, or "@name"
+// for a handle: bound where it is first seen, the same value afterwards.
+class CallMatcher {
+ public:
+  // Empty when the call fits; otherwise why not.
+  std::string Mismatch(const TracedCall& c, const std::string& pattern) {
+    static const std::regex form(R"(^([A-Za-z0-9_]+)\((.*)\)(?: -> (\S+))?$)");
+    std::smatch m;
+    if (!std::regex_match(pattern, m, form)) return "bad pattern " + pattern;
+    std::ostringstream actual;
+    actual << c;
+    const std::string why = "expected " + pattern + ", got " + actual.str();
+    if (c.fn != m[1]) return why;
+    std::vector<std::string> want = SplitArgs(m[2]);
+    if (want.size() != c.args.size()) return why;
+    std::map<std::string, std::string> bound = bound_;
+    for (size_t i = 0; i < want.size(); ++i)
+      if (!Fits(c.args[i], want[i], bound)) return why;
+    if (m[3].matched && !Fits(c.ret, m[3], bound)) return why;
+    bound_ = bound;
+    return "";
+  }
+
+ private:
+  static bool Fits(const std::string& value, const std::string& want,
+                   std::map<std::string, std::string>& bound) {
+    if (want.empty()) return value.empty();
+    if (want[0] == '*') {
+      std::string tail = want.substr(1);
+      return value.size() >= tail.size() &&
+             value.compare(value.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    if (want[0] == '@') {
+      auto [it, fresh] = bound.emplace(want, value);
+      return fresh || it->second == value;
+    }
+    return value == want;
+  }
+
+  std::map<std::string, std::string> bound_;
+};
+
+// The calls from the first one named like the first pattern on, one per pattern.
+void ExpectCallSequence(const std::vector<TracedCall>& calls,
+                        const std::vector<std::string>& patterns) {
+  ASSERT_FALSE(patterns.empty());
+  const std::string first = patterns[0].substr(0, patterns[0].find('('));
+  auto start = std::find_if(calls.begin(), calls.end(),
+                            [&](const TracedCall& c) { return c.fn == first; });
+  ASSERT_NE(start, calls.end()) << "no call of " << first << " in the trace:\n"
+                                << Listing(calls);
+  CallMatcher matcher;
+  auto it = start;
+  for (const std::string& p : patterns) {
+    ASSERT_NE(it, calls.end()) << "the trace ends before " << p << ":\n" << Listing(calls);
+    std::string why = matcher.Mismatch(*it++, p);
+    ASSERT_EQ(why, "") << "call " << (it - start) << " of the sequence; the trace:\n"
+                       << Listing(calls);
+  }
+}
+
+bool CallsAny(const std::vector<TracedCall>& calls, const std::string& fn) {
+  return std::any_of(calls.begin(), calls.end(), [&](const TracedCall& c) { return c.fn == fn; });
+}
+
+const std::vector<std::string> kPrivilege = {
+    "OpenProcessToken(ffffffffffffffff,00000028,*)",
+    "LookupPrivilegeValueA(00000000,*\"SeShutdownPrivilege\",*)",
+    // The token; not disabling all; the request; 16 bytes; the previous state; its length.
+    "AdjustTokenPrivileges(*,00000000,*,00000010,*,*)",
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// ---- helpers ------------------------------------------------------------------
+
+using Drive = std::function<DriverResult(const std::vector<std::string>&)>;
+
+// The main window is the "Nocturo" with the quit button; the count-down dialog
+// the one with the abort button.
+const std::vector<std::string> kMain{"--class", "!#32770", "--with", "終了"};
+const std::vector<std::string> kCount{"--with", "中止"};
+
+std::vector<std::string> On(const std::vector<std::string>& window,
+                            const std::vector<std::string>& command) {
+  std::vector<std::string> args = window;
+  args.insert(args.end(), command.begin(), command.end());
+  return args;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, Millis bound) {
+  auto deadline = Clock::now() + bound;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Millis(20));
+  }
+}
+
+std::vector<ControlInfo> ListOf(const Drive& drive, const std::vector<std::string>& window) {
+  DriverResult r = drive(On(window, {"list", "Nocturo"}));
+  return r.exitCode == 0 ? ParseControls(r.lines) : std::vector<ControlInfo>{};
+}
+
+const ControlInfo* Find(const std::vector<ControlInfo>& all, const std::string& text) {
+  for (const ControlInfo& c : all)
+    if (c.text == text) return &c;
+  return nullptr;
+}
+
+// What `nocdriver state` tells of a window (the foreground flag left out).
+struct WindowState {
+  bool visible = false, iconic = false, enabled = false;
+};
+
+std::optional<WindowState> StateOf(const Drive& drive, const std::vector<std::string>& window) {
+  DriverResult r = drive(On(window, {"state", "Nocturo"}));
+  if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
+  std::vector<std::string> f = SplitFields(r.lines[0]);
+  if (f.size() != 4) return std::nullopt;
+  return WindowState{f[0] == "1", f[1] == "1", f[2] == "1"};
+}
+
+// Clicks a radio button or check box and waits until its mark is `checked`.
+void SetMark(const Drive& drive, const std::string& caption, bool checked) {
+  std::vector<ControlInfo> all = ListOf(drive, kMain);
+  const ControlInfo* c = Find(all, caption);
+  ASSERT_NE(c, nullptr) << "no control " << caption;
+  if ((c->check == 1) == checked) return;
+  ASSERT_TRUE(c->enabled) << caption << " is disabled";
+  ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", caption})).exitCode, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::vector<ControlInfo> now = ListOf(drive, kMain);
+        const ControlInfo* n = Find(now, caption);
+        return n && (n->check == 1) == checked;
+      },
+      Millis(3000)))
+      << caption << " did not become " << (checked ? "checked" : "unchecked");
+}
+
+std::string TextOf(const Drive& drive, const std::vector<std::string>& window,
+                   const std::string& control) {
+  DriverResult r = drive(On(window, {"text", "Nocturo", control}));
+  return r.exitCode == 0 && !r.lines.empty() ? r.lines[0] : "";
+}
+
+// Moves the target a year back as a user does it with the keyboard: into the
+// date picker, the right arrow selects its first field (the year; Wine's
+// picker ignores Home), the down arrow lowers it, and the picker reports the
+// edit to the program. Gives the date the picker then shows.
+void TargetAYearBack(const Drive& drive, std::string& shown) {
+  const std::string picker = "SysDateTimePick32[0]";  // DTPDate
+  const std::string timePicker = "SysDateTimePick32[1]";  // DTPTime
+  std::string before = TextOf(drive, kMain, picker);
+  ASSERT_TRUE(std::regex_match(before, std::regex(R"(\d{4}/\d{2}/\d{2})"))) << before;
+  DriverResult targetBefore = drive(On(kMain, {"getdt", "Nocturo", timePicker}));
+  ASSERT_EQ(targetBefore.exitCode, 0);
+  ASSERT_EQ(drive(On(kMain, {"focus", "Nocturo", picker})).exitCode, 0);
+  ASSERT_EQ(drive(On(kMain, {"key", "Nocturo", "right", picker})).exitCode, 0);
+  ASSERT_EQ(drive(On(kMain, {"key", "Nocturo", "down", picker})).exitCode, 0);
+
+  std::string after;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        after = TextOf(drive, kMain, picker);
+        return after != before;
+      },
+      Millis(3000)))
+      << "the date picker still shows " << before;
+  const int year = std::stoi(before.substr(0, 4));
+  EXPECT_EQ(after, std::to_string(year - 1) + before.substr(4)) << "the shown date";
+  shown = after;
+  // The program heard of it: the time picker, kept in step with the target,
+  // has the new date with the same time of day.
+  DriverResult target = drive(On(kMain, {"getdt", "Nocturo", timePicker}));
+  ASSERT_EQ(target.exitCode, 0);
+  ASSERT_FALSE(target.lines.empty());
+  EXPECT_EQ(target.lines[0],
+            std::to_string(year - 1) + targetBefore.lines.at(0).substr(4))
+      << "the target moves a year back";
+}
+
+std::string Hex8(unsigned v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", v);
+  return buf;
+}
+
+// ---- a Wine session of its own ------------------------------------------------
+
+// A forced shutdown ends the wineserver and every process of its session, and
+// a 9x power-off first ends the shell: neither leaves the shared session
+// usable. Such a run gets a copy of the tests' prefix with its own wineserver
+// on the same display. The copy is taken while the shared server runs; it
+// writes its registry files whole (a temporary file renamed), and every
+// setting that a test changes is written into the copy afresh.
+class OwnSession {
+ public:
+  OwnSession(const std::string& dir, const std::string& version) {
+    const char* shared = std::getenv("WINEPREFIX");
+    if (!shared) {
+      problem_ = "no WINEPREFIX in the environment";
+      return;
+    }
+    prefix_ = dir + "/prefix";
+    fs::remove_all(prefix_);
+    Child copy({"cp", "-a", shared, prefix_}, {});
+    if (copy.WaitExit(Millis(120000)) != 0) {
+      problem_ = "copying the prefix failed";
+      return;
+    }
+    // ASCII only, so the older format does.
+    const std::string reg = dir + "/own-session.reg";
+    {
+      std::ofstream out(reg);
+      out << "REGEDIT4\r\n\r\n"
+          << "[HKEY_CURRENT_USER\\Software\\Wine\\Debug]\r\n"
+          << "\"RelayInclude\"=\"" << kRelayInclude << "\"\r\n\r\n"
+          << "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\nocturo.exe]\r\n"
+          << (version == "default" ? std::string("\"Version\"=-")
+                                   : "\"Version\"=\"" + version + "\"")
+          << "\r\n";
+    }
+    std::string winPath = "Z:" + fs::absolute(reg).string();
+    std::replace(winPath.begin(), winPath.end(), '/', '\\');
+    Child regedit(Command("regedit", {"/S", winPath}), {});
+    if (regedit.WaitExit(Millis(60000)) != 0) problem_ = "regedit in the copied prefix failed";
+  }
+
+  ~OwnSession() {
+    if (prefix_.empty()) return;
+    const char* server = std::getenv("WINESERVER");
+    std::string wineserver = server ? server : "/usr/lib/wine/wineserver";
+    Child kill({"env", "WINEPREFIX=" + prefix_, wineserver, "-k"}, {});
+    kill.WaitExit(Millis(30000));
+    Child wait({"env", "WINEPREFIX=" + prefix_, wineserver, "-w"}, {});
+    wait.WaitExit(Millis(30000));
+    std::error_code ignored;
+    fs::remove_all(prefix_, ignored);
+  }
+
+  const std::string& problem() const { return problem_; }
+
+  std::vector<std::string> Command(const std::string& exe,
+                                   const std::vector<std::string>& args = {},
+                                   const std::vector<std::string>& env = {}) const {
+    std::vector<std::string> argv{"env", "WINEPREFIX=" + prefix_};
+    argv.insert(argv.end(), env.begin(), env.end());
+    std::vector<std::string> wine = WineSession::Get().WineCommand(exe, args);
+    argv.insert(argv.end(), wine.begin(), wine.end());
+    return argv;
+  }
+
+  DriverResult Driver(const std::vector<std::string>& args) const {
+    Child driver(Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), {});
+    DriverResult r;
+    r.exitCode = driver.WaitExit(Millis(30000)).value_or(-1);
+    r.lines = SplitLines(driver.Output());
+    return r;
+  }
+
+  std::unique_ptr<Child> StartDriver(const std::vector<std::string>& args) const {
+    return std::make_unique<Child>(
+        Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), Child::Options{});
+  }
+
+  // nocturo.exe with variables added to its environment; its output goes to `log`.
+  std::unique_ptr<Child> StartNocturo(const std::string& exe, const std::string& log,
+                                      const std::vector<std::string>& env) const {
+    Child::Options o;
+    o.stdoutFile = log;
+    return std::make_unique<Child>(Command(exe, {}, env), o);
+  }
+
+ private:
+  std::string prefix_;
+  std::string problem_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A cold wineserver and Wine's own services first: seconds, not a fraction.
+constexpr Millis kColdAppear{30000};
+
+class ActionTest : public NocturoTest {
+ protected:
+  void SetUp() override {
+    NocturoTest::SetUp();
+    drive_ = [this](const std::vector<std::string>& args) { return Driver(args); };
+  }
+
+  void TearDown() override {
+    if (relaySet_) {
+      Child reg(session().WineCommand(
+                    "reg", {"delete", "HKCU\\Software\\Wine\\Debug", "/v", "RelayInclude", "/f"}),
+                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+      reg.WaitExit(Millis(30000));
+    }
+    NocturoTest::TearDown();
+  }
+
+  // Relay tracing in the shared session, for the processes started with
+  // kRelayEnv; the others are not affected.
+  void TraceActions() {
+    relaySet_ = true;
+    Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
+                                            "RelayInclude", "/d", kRelayInclude, "/f"}),
+              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
+  }
+
+  std::string TestDir() const { return fs::path(exePath()).parent_path().string(); }
+
+  Drive drive_;
+  bool relaySet_ = false;
+};
+
+// ---- run now -------------------------------------------------------------------
+
+// The walk over the process snapshot before a 9x power-off, then `rest`:
+// every entry fetched once, the shell (Wine's explorer.exe, `shellPid`) opened
+// and ended once, nothing else opened.
+void ExpectShellEndedThen(const std::vector<TracedCall>& calls, const std::string& shellPid,
+                          const std::vector<std::string>& rest) {
+  auto it = std::find_if(calls.begin(), calls.end(),
+                         [](const TracedCall& t) { return t.fn == "CreateToolhelp32Snapshot"; });
+  ASSERT_NE(it, calls.end()) << "no process snapshot:\n" << Listing(calls);
+  CallMatcher m;
+  auto next = [&](const std::string& pattern) {
+    if (it == calls.end()) return "the trace ends before " + pattern;
+    return m.Mismatch(*it++, pattern);
+  };
+  ASSERT_EQ(next("CreateToolhelp32Snapshot(00000002,00000000) -> @snap"), "") << Listing(calls);
+  ASSERT_EQ(next("Process32First(@snap,*) -> 00000001"), "") << Listing(calls);
+  int ended = 0;
+  for (;;) {
+    if (it != calls.end() && it->fn == "OpenProcess") {
+      const std::string process = "@process" + std::to_string(ended++);
+      ASSERT_EQ(next("OpenProcess(00000001,00000000," + shellPid + ") -> " + process), "")
+          << Listing(calls);
+      ASSERT_EQ(next("TerminateProcess(" + process + ",00000000)"), "") << Listing(calls);
+      ASSERT_EQ(next("CloseHandle(" + process + ")"), "") << Listing(calls);
+    }
+    ASSERT_NE(it, calls.end()) << Listing(calls);
+    ASSERT_EQ(next("Process32Next(@snap,*)"), "") << Listing(calls);
+    if ((it - 1)->ret == "00000000") break;  // no further entry
+  }
+  EXPECT_EQ(ended, 1) << "the shell is ended once:\n" << Listing(calls);
+  for (const std::string& p : rest) ASSERT_EQ(next(p), "") << Listing(calls);
+}
+
+struct RunNowCase {
+  const char* name;
+  const char* version;  // "default" is Wine's NT; "win98" the 9x family
+  const char* action;   // the radio button's caption
+  bool wake;            // "復帰させる" checked
+  bool nt;              // the privilege first; on 9x the shell is ended before a power-off
+  std::vector<std::string> calls;  // after the privilege or the shell's end
+  friend void PrintTo(const RunNowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Requests that end the session: a forced shutdown ends the wineserver and
+// every process in it, and a 9x power-off first ends the shell. Hibernation
+// is a stub under Wine that returns as after a resume.
+bool EndsTheSession(const RunNowCase& c) {
+  return std::any_of(c.calls.begin(), c.calls.end(),
+                     [](const std::string& p) { return p.rfind("ExitWindowsEx(", 0) == 0; });
+}
+
+class RunNowTest : public ActionTest, public testing::WithParamInterface<RunNowCase> {
+ protected:
+  // Chooses the action and its options as the user does, checks "今すぐ実行"
+  // and presses "設定".
+  void ChooseAndRunNow(const Drive& drive, const RunNowCase& c) {
+    ASSERT_NO_FATAL_FAILURE(SetMark(drive, c.action, true));
+    if (c.wake) {
+      ASSERT_NO_FATAL_FAILURE(SetMark(drive, "復帰させる", true));
+    }
+    ASSERT_NO_FATAL_FAILURE(SetMark(drive, "今すぐ実行", true));
+    std::vector<ControlInfo> all = ListOf(drive, kMain);
+    const ControlInfo* force = Find(all, "強制的に終了");
+    ASSERT_NE(force, nullptr);
+    ASSERT_EQ(force->check, 1) << "強制的に終了 is checked at start-up";
+    const ControlInfo* wake = Find(all, "復帰させる");
+    ASSERT_NE(wake, nullptr);
+    ASSERT_EQ(wake->check, c.wake ? 1 : 0);
+    ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  }
+};
+
+TEST_P(RunNowTest, CarriesTheActionOutAtOnceWithTheSystemCallsOfItsFamily) {
+  const RunNowCase& c = GetParam();
+  std::vector<TracedCall> calls;
+  std::string shellPid;
+
+  if (EndsTheSession(c)) {
+    OwnSession own(TestDir(), c.version);
+    ASSERT_EQ(own.problem(), "");
+    Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
+    const std::string log = TestDir() + "/nocturo-own.log";
+    std::unique_ptr<Child> app = own.StartNocturo(exePath(), log, kRelayEnv);
+    ASSERT_EQ(drive(On(kMain, {"wait", "Nocturo", std::to_string(kColdAppear.count())})).exitCode,
+              0)
+        << "no main window in the session of its own\n"
+        << ReadFile(log).substr(0, 4000);
+    // Wine's explorer.exe owns the taskbar window.
+    for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
+      if (w.cls == "Shell_TrayWnd") shellPid = Hex8(w.pid);
+    ASSERT_NO_FATAL_FAILURE(ChooseAndRunNow(drive, c));
+    // Whatever the request does to the session, the program is gone after it.
+    EXPECT_TRUE(WaitUntil([&] { return !app->Running(); }, Millis(20000)))
+        << "nocturo.exe still runs after the request";
+    calls = TracedCalls(ReadFile(log));
+  } else {
+    ASSERT_EQ(std::string(c.version), "default") << "the shared session runs NT cases only";
+    ASSERT_NO_FATAL_FAILURE(TraceActions());
+    Child& app = StartNocturoWithEnv(kRelayEnv);
+    ASSERT_TRUE(WaitMainWindow());
+    ASSERT_NO_FATAL_FAILURE(ChooseAndRunNow(drive_, c));
+    EXPECT_EQ(app.WaitExit(Millis(10000)), 0) << "the program did not end after the action";
+    calls = TracedCalls(NocturoLog());
+  }
+
+  if (c.nt) {
+    ExpectCallSequence(calls, kPrivilege + c.calls);
+  } else {
+    for (const char* fn : {"OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges"})
+      EXPECT_FALSE(CallsAny(calls, fn)) << "no privilege on 9x:\n" << Listing(calls);
+    ASSERT_NE(shellPid, "") << "no taskbar window of explorer.exe in the session";
+    ExpectShellEndedThen(calls, shellPid, c.calls);
+  }
+  // No other power request, and no wake timer unless asked for.
+  for (const char* fn : {"ExitWindowsEx", "SetSuspendState", "SetSystemPowerState",
+                         "CreateWaitableTimerA"}) {
+    bool expected = std::any_of(c.calls.begin(), c.calls.end(), [&](const std::string& p) {
+      return p.rfind(std::string(fn) + "(", 0) == 0;
+    });
+    if (!expected) {
+      EXPECT_FALSE(CallsAny(calls, fn)) << fn << ":\n" << Listing(calls);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, RunNowTest,
+    testing::Values(
+        RunNowCase{"NT_Shutdown_Force", "default", "シャットダウン(電源を切る)", false, true,
+                   {"ExitWindowsEx(0000000c,00000000)"}},
+        // 強制的に終了 stays checked (and disabled): 9x never forces these.
+        RunNowCase{"Win9x_Shutdown", "win98", "シャットダウン(電源を切る)", false, false,
+                   {"ExitWindowsEx(00000009,00000000)"}},
+        RunNowCase{"NT_Hibernation_Force_Wake", "default", "休止状態", true, true,
+                   {"SystemTimeToFileTime(*,*)", "LocalFileTimeToFileTime(*,*)",
+                    "CreateWaitableTimerA(00000000,00000000,00000000) -> @timer",
+                    // The due time is behind a pointer; period 0, resume TRUE.
+                    "SetWaitableTimer(@timer,*,00000000,00000000,00000000,00000001)",
+                    // Hibernate, forced, wake events allowed.
+                    "SetSuspendState(00000001,00000001,00000000)",
+                    "WaitForSingleObject(@timer,000003e8)", "SetThreadExecutionState(00000003)",
+                    "CloseHandle(@timer)"}}),
+    [](const testing::TestParamInfo<RunNowCase>& info) { return std::string(info.param.name); });
+
+// ---- the count-down -------------------------------------------------------------
+
+// From arming to the dialog: the first tick after the target, about a second.
+constexpr Millis kCountDownAppears{5000};
+
+class CountDownTest : public ActionTest {
+ protected:
+  // Hibernation (Wine's SetSuspendState is a stub, so the session survives
+  // the action), the target a year back, then "設定".
+  void ArmWithPassedTarget() {
+    ASSERT_NO_FATAL_FAILURE(SetMark(drive_, "休止状態", true));
+    ASSERT_NO_FATAL_FAILURE(TargetAYearBack(drive_, targetShown_));
+    armed_ = Clock::now();
+    ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+    ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kCountDownAppears.count())}))
+                  .exitCode,
+              0)
+        << "no count-down dialog within " << kCountDownAppears.count() << " ms of arming";
+    shown_ = Clock::now();
+    std::cout << "count-down dialog "
+              << std::chrono::duration_cast<Millis>(shown_ - armed_).count()
+              << " ms after arming\n";
+  }
+
+  // LblSec: the label that holds only a number.
+  int SecondsShown() {
+    for (const ControlInfo& c : ListOf(drive_, kCount))
+      if (c.cls == "Static" && std::regex_match(c.text, std::regex(R"(-?\d+)")))
+        return std::stoi(c.text);
+    return -1;
+  }
+
+  Clock::time_point armed_, shown_;
+  std::string targetShown_;
+};
+
+TEST_F(CountDownTest, PassedTargetBringsUpTheCountDownOverTheMinimizedWindowAndAbortDisarms) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
+
+  // Arming minimized the program; the dialog stands on its own, on screen.
+  std::optional<WindowState> main = StateOf(drive_, kMain);
+  ASSERT_TRUE(main.has_value());
+  EXPECT_TRUE(main->iconic) << "the main window is minimized while armed";
+  EXPECT_FALSE(main->enabled) << "the main window takes no input under the modal dialog";
+  std::optional<WindowState> count = StateOf(drive_, kCount);
+  ASSERT_TRUE(count.has_value());
+  EXPECT_TRUE(count->visible);
+  EXPECT_FALSE(count->iconic);
+  DriverResult geom = Driver(On(kCount, {"geom", "Nocturo"}));
+  ASSERT_EQ(geom.exitCode, 0);
+  ASSERT_EQ(geom.lines.size(), 1u);
+  std::vector<std::string> g = SplitFields(geom.lines[0]);
+  ASSERT_EQ(g.size(), 6u);
+  const int left = std::stoi(g[0]), top = std::stoi(g[1]);
+  const int width = std::stoi(g[2]), height = std::stoi(g[3]);
+  EXPECT_EQ(g[4] + "x" + g[5], "192x73") << "client area";
+  EXPECT_TRUE(left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768)
+      << "the dialog lies off the 1024x768 screen: " << left << "," << top << " " << width << "x"
+      << height;
+
+  std::vector<ControlInfo> dialog = ListOf(drive_, kCount);
+  ASSERT_NE(Find(dialog, "設定時間になりました。"), nullptr);
+  ASSERT_NE(Find(dialog, "秒後に休止します。"), nullptr);
+  const int seconds = SecondsShown();
+  EXPECT_TRUE(seconds >= 0 && seconds <= 15) << "seconds shown: " << seconds;
+  const ControlInfo* abort = Find(dialog, "中止");
+  ASSERT_NE(abort, nullptr);
+  EXPECT_TRUE(abort->focused) << "the abort button holds the focus";
+
+  ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
+  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "the dialog stays";
+
+  // Disarmed: the set button and the inputs are back, the target unchanged.
+  std::vector<ControlInfo> all;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        all = ListOf(drive_, kMain);
+        const ControlInfo* ok = Find(all, "設定");
+        return ok && ok->enabled;
+      },
+      Millis(3000)))
+      << "BtnOK does not read 設定 again";
+  for (const char* input : {"ログオフ", "シャットダウン(電源を切る)", "再起動", "休止状態",
+                            "強制的に終了", "今すぐ実行"}) {
+    const ControlInfo* c = Find(all, input);
+    ASSERT_NE(c, nullptr) << input;
+    EXPECT_TRUE(c->enabled) << input;
+  }
+  int pickers = 0;
+  for (const ControlInfo& c : all) {
+    if (c.cls == "SysDateTimePick32" && pickers++ < 2) {
+      EXPECT_TRUE(c.enabled) << "DTPDate/DTPTime";
+    }
+  }
+  EXPECT_EQ(TextOf(drive_, kMain, "SysDateTimePick32[0]"), targetShown_) << "the target stays";
+  main = StateOf(drive_, kMain);
+  ASSERT_TRUE(main.has_value());
+  EXPECT_TRUE(main->visible);
+  EXPECT_TRUE(main->enabled);
+  EXPECT_TRUE(app.Running()) << "the action must not follow an abort";
+
+  // Nothing armed any more: a close ends the program without a question.
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+TEST_F(CountDownTest, CountDownRunsOutThenTheActionIsCarriedOutAndTheProgramEnds) {
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = StartNocturoWithEnv(kRelayEnv);
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
+
+  const int first = SecondsShown();
+  EXPECT_TRUE(first >= 0 && first <= 15) << "seconds shown: " << first;
+  int later = first;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        later = SecondsShown();
+        return later >= 0 && later < first;
+      },
+      Millis(3000)))
+      << "the count stays at " << first;
+
+  // The default count of 15 shows 15 to 0 and closes on the next tick.
+  EXPECT_EQ(app.WaitExit(Millis(25000)), 0) << "the program did not end after the count-down";
+  ASSERT_TRUE(app.ended().has_value());
+  auto took = std::chrono::duration_cast<Millis>(*app.ended() - shown_);
+  std::cout << "program ended " << took.count() << " ms after the dialog came up\n";
+  EXPECT_GE(took.count(), 14000) << "the count ran short";
+
+  std::vector<TracedCall> calls = TracedCalls(NocturoLog());
+  ExpectCallSequence(calls, kPrivilege + std::vector<std::string>{
+                                             "SetSuspendState(00000001,00000001,00000000)"});
+  EXPECT_FALSE(CallsAny(calls, "CreateWaitableTimerA")) << "no wake asked for:\n"
+                                                         << Listing(calls);
+  EXPECT_FALSE(CallsAny(calls, "ExitWindowsEx")) << Listing(calls);
+}
+
+// ---- the question before an armed schedule is given up ----------------------------
+
+constexpr const char* kQuestion = "プログラムを終了するとシャットダウンできません。よろしいですか？";
+
+// The warning box: its caption, text and buttons.
+void ExpectQuestion(const Drive& drive) {
+  ASSERT_EQ(drive({"--class", "#32770", "wait", "警告", "5000"}).exitCode, 0)
+      << "no warning box \"警告\"";
+  DriverResult box = drive({"msgbox", "警告"});
+  ASSERT_EQ(box.exitCode, 0);
+  std::vector<std::string> expected{std::string("text\t") + kQuestion, "button\t1\tOK",
+                                    "button\t2\tキャンセル"};
+  EXPECT_EQ(box.lines, expected);
+}
+
+// Still armed: the main window there, BtnOK reading "停止", the inputs off.
+void ExpectStillArmed(const Drive& drive) {
+  std::vector<ControlInfo> all = ListOf(drive, kMain);
+  const ControlInfo* stop = Find(all, "停止");
+  ASSERT_NE(stop, nullptr) << "BtnOK does not read 停止";
+  EXPECT_TRUE(stop->enabled);
+  const ControlInfo* logoff = Find(all, "ログオフ");
+  ASSERT_NE(logoff, nullptr);
+  EXPECT_FALSE(logoff->enabled) << "the inputs stay disabled while armed";
+}
+
+// Arms the default schedule: a shutdown half an hour from now, not run now.
+void ArmDefault(const Drive& drive) {
+  std::vector<ControlInfo> all = ListOf(drive, kMain);
+  const ControlInfo* shutdown = Find(all, "シャットダウン(電源を切る)");
+  ASSERT_NE(shutdown, nullptr);
+  ASSERT_EQ(shutdown->check, 1) << "the default action is the shutdown";
+  const ControlInfo* now = Find(all, "今すぐ実行");
+  ASSERT_NE(now, nullptr);
+  ASSERT_EQ(now->check, 0);
+  ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive, kMain);
+        return s && s->iconic && Find(ListOf(drive, kMain), "停止");
+      },
+      Millis(3000)))
+      << "arming did not minimize the window with BtnOK reading 停止";
+}
+
+class CloseGuardTest : public ActionTest {};
+
+TEST_F(CloseGuardTest, ClosingTheArmedWindowAsksCancelKeepsTheScheduleOkEnds) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ArmDefault(drive_));
+
+  // The close box (WM_CLOSE), answered with "キャンセル".
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectQuestion(drive_));
+  ASSERT_EQ(Driver({"press", "警告", "2"}).exitCode, 0);
+  EXPECT_EQ(Driver({"--class", "#32770", "gone", "警告", "3000"}).exitCode, 0);
+  EXPECT_TRUE(app.Running());
+  ASSERT_NO_FATAL_FAILURE(ExpectStillArmed(drive_));
+
+  // The quit button, answered with "OK": the program ends.
+  ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "終了"})).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectQuestion(drive_));
+  EXPECT_TRUE(app.Running()) << "the program must wait for the answer";
+  ASSERT_EQ(Driver({"press", "警告", "1"}).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+  EXPECT_TRUE(WaitMainWindowGone(Millis(1000)));
+}
+
+// The system's question before a log-off (WM_QUERYENDSESSION, sent to every
+// window by another program's ExitWindowsEx) passes the same guard. Its own
+// session: an end of session that goes through ends every program in it.
+TEST_F(CloseGuardTest, EndOfSessionWhileArmedAsksTheSameQuestion) {
+  OwnSession own(TestDir(), "default");
+  ASSERT_EQ(own.problem(), "");
+  Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
+  std::unique_ptr<Child> app =
+      own.StartNocturo(exePath(), TestDir() + "/nocturo-own.log", {});
+  ASSERT_EQ(drive(On(kMain, {"wait", "Nocturo", std::to_string(kColdAppear.count())})).exitCode,
+            0);
+  ASSERT_NO_FATAL_FAILURE(ArmDefault(drive));
+
+  // "キャンセル" refuses the log-off: the program and its schedule stay.
+  std::unique_ptr<Child> logoff = own.StartDriver({"exitwindows", "0"});
+  ASSERT_NO_FATAL_FAILURE(ExpectQuestion(drive));
+  ASSERT_EQ(drive({"press", "警告", "2"}).exitCode, 0);
+  EXPECT_TRUE(logoff->WaitExit(Millis(20000)).has_value()) << "the log-off request did not end";
+  EXPECT_TRUE(app->Running()) << "a refused log-off ended the program";
+  ASSERT_NO_FATAL_FAILURE(ExpectStillArmed(drive));
+
+  // "OK" lets the log-off go on, and it ends the program.
+  logoff = own.StartDriver({"exitwindows", "0"});
+  ASSERT_NO_FATAL_FAILURE(ExpectQuestion(drive));
+  ASSERT_EQ(drive({"press", "警告", "1"}).exitCode, 0);
+  EXPECT_EQ(app->WaitExit(Millis(20000)), 0) << "the program outlived the log-off";
+}
+
+}  // namespace
+}  // namespace nocturo::it
