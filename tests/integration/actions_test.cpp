@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 
 // The calls traced under WINEDEBUG=+relay. Wine traces a call under the DLL
 // that exports it; GetCurrentProcess is not reached through an export and
-// shows nothing. Kept short: with a list of about 600 characters Wine 8
-// traced none of the kernel32 entries.
+// shows nothing. Kept short: at 569 characters Wine 8 traced none of the
+// kernel32 entries of the list, at 521 all of them.
 constexpr const char* kRelayInclude =
     "advapi32.OpenProcessToken;advapi32.LookupPrivilegeValueA;advapi32.AdjustTokenPrivileges;"
     "user32.ExitWindowsEx;powrprof.SetSuspendState;kernel32.SetSystemPowerState;"
@@ -174,6 +174,13 @@ void ExpectCallSequence(const std::vector<TracedCall>& calls,
     ASSERT_EQ(why, "") << "call " << (it - start) << " of the sequence; the trace:\n"
                        << Listing(calls);
   }
+}
+
+// Whether the trace was on with this list: the absence of a call means
+// something only then.
+bool TracedWithOurList(const std::string& log) {
+  return log.find(std::string("load_list L\"RelayInclude\" = L\"") +
+                  std::string(kRelayInclude).substr(0, 60)) != std::string::npos;
 }
 
 bool CallsAny(const std::vector<TracedCall>& calls, const std::string& fn) {
@@ -623,7 +630,8 @@ class CountDownTest : public ActionTest {
 };
 
 TEST_F(CountDownTest, PassedTargetBringsUpTheCountDownOverTheMinimizedWindowAndAbortDisarms) {
-  Child& app = StartNocturo();
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
 
@@ -687,11 +695,16 @@ TEST_F(CountDownTest, PassedTargetBringsUpTheCountDownOverTheMinimizedWindowAndA
   ASSERT_TRUE(main.has_value());
   EXPECT_TRUE(main->visible);
   EXPECT_TRUE(main->enabled);
-  EXPECT_TRUE(app.Running()) << "the action must not follow an abort";
+  EXPECT_TRUE(app.Running());
 
-  // Nothing armed any more: a close ends the program without a question.
+  // Nothing armed any more: a close ends the program without a question,
+  // and the action never came.
   ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
   EXPECT_EQ(app.WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  std::vector<TracedCall> calls = TracedCalls(NocturoLog());
+  for (const char* fn : {"OpenProcessToken", "SetSuspendState", "ExitWindowsEx"})
+    EXPECT_FALSE(CallsAny(calls, fn)) << fn << " after an abort:\n" << Listing(calls);
 }
 
 TEST_F(CountDownTest, CountDownRunsOutThenTheActionIsCarriedOutAndTheProgramEnds) {
