@@ -109,7 +109,14 @@ noc_wine_version() {
   local key='HKCU\Software\Wine\AppDefaults\nocturo.exe'
   case "${1:-}" in
     win95|win98|winme|nt40|win2k|winxp|win10)
-      noc_clean "$NOC_WINE" reg add "$key" /v Version /d "$1" /f </dev/null >/dev/null 2>&1 ;;
+      # reg has been seen to fail once in a long run while the server was
+      # busy starting services; a second try has always gone through.
+      local try
+      for try in 1 2 3; do
+        noc_clean "$NOC_WINE" reg add "$key" /v Version /d "$1" /f </dev/null >/dev/null 2>&1 &&
+          return 0
+      done
+      return 1 ;;
     default|"")
       noc_clean "$NOC_WINE" reg delete "$key" /v Version /f </dev/null >/dev/null 2>&1 || true ;;
     *)
