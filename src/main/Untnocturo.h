@@ -21,6 +21,9 @@ inline constexpr const char* kSuspend = "suspend";
 inline constexpr const char* kHibernation = "hibernation";
 inline constexpr const char* kAlarm = "alarm";
 
+// The Japanese word for an action code; empty for an unknown code.
+const char* ActionLabelOf(const std::string& code);
+
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
 
 class Tfrmnocturo : public ui::Form {

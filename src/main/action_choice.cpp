@@ -3,21 +3,30 @@
 
 namespace nocturo {
 
+const char* ActionLabelOf(const std::string& code) {
+  static const struct {
+    const char* code;
+    const char* label;
+  } labels[] = {
+      {kLogoff, "ログオフ"},   {kShutdown, "シャットダウン"}, {kPoweroff, "電源オフ"},
+      {kReboot, "再起動"},     {kSuspend, "サスペンド"},      {kHibernation, "休止"},
+      {kAlarm, "アラーム"},
+  };
+  for (const auto& l : labels)
+    if (code == l.code) return l.label;
+  return "";
+}
+
 void Tfrmnocturo::RBClick() {
   const struct {
     const ui::RadioButton& button;
     const char* code;
-    const char* label;
-  } rows[] = {
-      {RB01, kLogoff, "ログオフ"}, {RB02, kShutdown, "シャットダウン"},
-      {RB03, kPoweroff, "電源オフ"}, {RB04, kReboot, "再起動"},
-      {RB05, kSuspend, "サスペンド"}, {RB06, kHibernation, "休止"},
-      {RB07, kAlarm, "アラーム"},
-  };
+  } rows[] = {{RB01, kLogoff},  {RB02, kShutdown}, {RB03, kPoweroff},   {RB04, kReboot},
+              {RB05, kSuspend}, {RB06, kHibernation}, {RB07, kAlarm}};
   for (const auto& row : rows) {
     if (row.button.Checked()) {
       ActionCode = row.code;
-      ActionLabel = row.label;
+      ActionLabel = ActionLabelOf(ActionCode);
       break;
     }
   }

@@ -2,23 +2,6 @@
 #include "main/Untnocturo.h"
 
 namespace nocturo {
-namespace {
-
-const char* LabelOf(const std::string& code) {
-  static const struct {
-    const char* code;
-    const char* label;
-  } labels[] = {
-      {kLogoff, "ログオフ"},   {kShutdown, "シャットダウン"}, {kPoweroff, "電源オフ"},
-      {kReboot, "再起動"},     {kSuspend, "サスペンド"},      {kHibernation, "休止"},
-      {kAlarm, "アラーム"},
-  };
-  for (const auto& l : labels)
-    if (code == l.code) return l.label;
-  return "";
-}
-
-}  // namespace
 
 void Tfrmnocturo::shutdown() {
   // The checked radio button decides; RB03 is never looked at.
@@ -106,7 +89,7 @@ void Tfrmnocturo::shutdown() {
 
   // A refused action must not pass for a done one.
   if (!done)
-    app_.ShowMessage(std::string(LabelOf(ActionCode)) + "できませんでした。\n" +
+    app_.ShowMessage(std::string(ActionLabelOf(ActionCode)) + "できませんでした。\n" +
                      os_.ErrorText(error));
 
   Close();
