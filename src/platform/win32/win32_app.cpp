@@ -7,6 +7,7 @@
 
 #include "platform/layout.h"
 #include "platform/win32/picker_format.h"
+#include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
 
 #include <commctrl.h>
@@ -73,31 +74,9 @@ bool EnabledInForm(const Control& c) {
   return true;
 }
 
-SYSTEMTIME ToSystemTime(TDateTime value) {
-  const SystemTime st = DecodeDateTime(value);
-  SYSTEMTIME s{};
-  s.wYear = st.wYear;
-  s.wMonth = st.wMonth;
-  s.wDayOfWeek = st.wDayOfWeek;
-  s.wDay = st.wDay;
-  s.wHour = st.wHour;
-  s.wMinute = st.wMinute;
-  s.wSecond = st.wSecond;
-  s.wMilliseconds = st.wMilliseconds;
-  return s;
-}
+SYSTEMTIME ToSystemTime(TDateTime value) { return ToSYSTEMTIME(DecodeDateTime(value)); }
 
-TDateTime FromSystemTime(const SYSTEMTIME& s) {
-  SystemTime st;
-  st.wYear = s.wYear;
-  st.wMonth = s.wMonth;
-  st.wDay = s.wDay;
-  st.wHour = s.wHour;
-  st.wMinute = s.wMinute;
-  st.wSecond = s.wSecond;
-  st.wMilliseconds = s.wMilliseconds;
-  return SystemTimeToDateTime(st);
-}
+TDateTime FromSystemTime(const SYSTEMTIME& s) { return SystemTimeToDateTime(FromSYSTEMTIME(s)); }
 
 bool ModifierDown() {
   return (GetKeyState(VK_SHIFT) & 0x8000) || (GetKeyState(VK_CONTROL) & 0x8000) ||
@@ -265,17 +244,17 @@ HWND Win32Application::OwnerWindow(const Form& form) const {
 HFONT Win32Application::FontFor(const Control& control) {
   const Control* c = &control;
   while (c->Parent()) c = c->Parent();
-  const ui::FontSpec& spec =
+  const ui::FontSpec& wanted =
       control.font ? *control.font
                    : (c->kind() == ControlKind::Form ? static_cast<const Form*>(c)->formFont
                                                      : ui::FontSpec{});
-  auto key = std::make_tuple(spec.name, spec.height, spec.charset, spec.bold);
+  auto key = std::make_tuple(wanted.name, wanted.height, wanted.charset, wanted.bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  HFONT font = CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                           FALSE, static_cast<BYTE>(spec.charset), OUT_DEFAULT_PRECIS,
+  HFONT font = CreateFontW(wanted.height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                           FALSE, static_cast<BYTE>(wanted.charset), OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           Widen(spec.name).c_str());
+                           Widen(wanted.name).c_str());
   fonts_.emplace(key, font);
   return font;
 }
