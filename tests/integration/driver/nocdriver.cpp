@@ -59,7 +59,7 @@ Options g_opt;
 
 // ---- output ------------------------------------------------------------
 
-void Out(const std::wstring& s) {
+void WriteUtf8(DWORD stream, const std::wstring& s) {
   if (s.empty()) return;
   int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
                               nullptr, nullptr);
@@ -67,20 +67,12 @@ void Out(const std::wstring& s) {
   WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), bytes.data(), n, nullptr,
                       nullptr);
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
-            &written, nullptr);
+  WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+            nullptr);
 }
 
-void Err(const std::wstring& s) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), bytes.data(), n, nullptr,
-                      nullptr);
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
-            &written, nullptr);
-}
+void Out(const std::wstring& s) { WriteUtf8(STD_OUTPUT_HANDLE, s); }
+void Err(const std::wstring& s) { WriteUtf8(STD_ERROR_HANDLE, s); }
 
 std::wstring Escape(const std::wstring& s) {
   std::wstring r;
