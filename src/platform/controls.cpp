@@ -38,6 +38,28 @@ bool Control::TabStop() const {
   }
 }
 
+bool Control::Focusable() const {
+  switch (kind_) {
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::DateTimePicker:
+    case ControlKind::Edit:
+    case ControlKind::ComboBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Control::Usable() const {
+  // The form's own state is the window manager's business (a modal dialog
+  // disables its owner); within the form, every container counts.
+  for (const Control* c = this; c && c->kind_ != ControlKind::Form; c = c->parent_)
+    if (!c->enabled_ || !c->visible_) return false;
+  return true;
+}
+
 void Control::SetBounds(Rect bounds) {
   if (bounds == bounds_) return;
   bounds_ = bounds;
@@ -48,12 +70,16 @@ void Control::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   Notify(Prop::Enabled);
+  if (!enabled)
+    if (Form* form = ParentForm()) form->FocusMayBeLost();
 }
 
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   Notify(Prop::Visible);
+  if (!visible)
+    if (Form* form = ParentForm()) form->FocusMayBeLost();
 }
 
 void Control::SetCaption(std::string caption) {

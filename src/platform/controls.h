@@ -33,7 +33,7 @@ enum class ControlKind {
 };
 
 // What changed on a control; a peer pushes just that to its native control.
-enum class Prop { Enabled, Visible, Checked, Caption, Value, Format, Items, ItemIndex, Bounds };
+enum class Prop { Enabled, Visible, Checked, Caption, Value, Format, Items, ItemIndex, Bounds, Focus };
 
 struct ControlObserver {
   virtual ~ControlObserver() = default;
@@ -82,6 +82,10 @@ class Control {
   int DesignParentHeight() const { return designParentHeight_; }
   int TabOrder() const { return tabOrder_; }
   bool TabStop() const;
+  // Whether the control can hold the keyboard focus at all (a label cannot).
+  bool Focusable() const;
+  // Enabled and visible, and so are all its containers up to the form.
+  bool Usable() const;
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

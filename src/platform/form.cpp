@@ -30,22 +30,15 @@ Button* Form::CancelButton() {
   return found;
 }
 
-namespace {
-bool Usable(const Control* c) {
-  for (; c; c = c->Parent())
-    if (!c->Enabled() || !c->Visible()) return false;
-  return true;
-}
-}  // namespace
 
 void Form::PressEnter(Button* focusedButton) {
   Button* target = focusedButton ? focusedButton : DefaultButton();
-  if (target && Usable(target)) target->Click();
+  if (target && target->Usable()) target->Click();
 }
 
 void Form::PressEscape() {
   Button* target = CancelButton();
-  if (target && Usable(target)) target->Click();
+  if (target && target->Usable()) target->Click();
 }
 
 bool Form::CloseQuery() {
@@ -59,20 +52,72 @@ void Form::Close() {
     modalResult_ = ModalResult::Cancel;
     return;
   }
-  if (!CloseQuery()) return;
+  if (closed_) return;
+  if (!CloseQuery() || closed_) return;
+  closed_ = true;
   if (OnClose) OnClose();
   if (app_) app_->CloseForm(*this);
 }
 
 ModalResult Form::ShowModal() {
   modalResult_ = ModalResult::None;
+  closed_ = false;
   // A dialog is hosted by the application of the form that owns it.
   if (!app_ && owner) app_ = owner->host();
   return app_ ? app_->ShowModal(*this) : ModalResult::Cancel;
 }
 
 void Form::Show() {
+  closed_ = false;
   if (app_) app_->ShowForm(*this);
+}
+
+namespace {
+bool TakesFocus(const Control* c) { return c && c->Focusable() && c->Usable(); }
+}  // namespace
+
+Control* Form::FirstTabStop() {
+  Control* found = nullptr;
+  ForEachControl(*this, [&](Control& c) {
+    if (found || !TakesFocus(&c)) return;
+    if (c.kind() == ControlKind::RadioButton && !static_cast<RadioButton&>(c).Checked()) return;
+    found = &c;
+  });
+  return found;
+}
+
+Control* Form::FallbackFocus() {
+  Button* def = DefaultButton();
+  if (TakesFocus(def)) return def;
+  return FirstTabStop();
+}
+
+void Form::MoveFocus(Control* target) {
+  if (target == active_) return;
+  active_ = target;
+  Notify(Prop::Focus);
+}
+
+void Form::SetFocus(Control& control) {
+  if (!TakesFocus(&control)) return;
+  home_ = &control;
+  MoveFocus(&control);
+}
+
+void Form::UserFocused(Control& control) {
+  if (control.ParentForm() != this || !control.Focusable()) return;
+  home_ = &control;
+  active_ = &control;  // the native control has it already: nothing to push
+}
+
+void Form::Activated() {
+  if (!home_) home_ = FirstTabStop();
+  MoveFocus(TakesFocus(home_) ? home_ : FallbackFocus());
+}
+
+void Form::FocusMayBeLost() {
+  if (!active_ || TakesFocus(active_)) return;
+  MoveFocus(FallbackFocus());
 }
 
 void Form::RunShowOnce() {

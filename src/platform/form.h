@@ -49,11 +49,35 @@ class Form : public Control {
   void PressEnter(Button* focusedButton);
   void PressEscape();
 
+  // The keyboard focus. ActiveControl is the control that has it (null when
+  // none has). Home is where the user put it last, or the program with
+  // SetFocus: when the program disables or hides the focused control, the
+  // focus moves to the default button (else the first control Tab reaches),
+  // never to another button by the program's own doing; whenever the form is
+  // activated again (restored, back from a modal window) the focus goes home
+  // if home can take it. Changes are pushed to the observer as Prop::Focus.
+  Control* ActiveControl() const { return active_; }
+  Control* HomeControl() const { return home_; }
+  // The program moves the focus on purpose; the control becomes home.
+  void SetFocus(Control& control);
+  // The native side saw the user move the focus (a click, Tab, an arrow key).
+  void UserFocused(Control& control);
+  // The form's window became the active window.
+  void Activated();
+  // A control was disabled or hidden: the focus leaves it if it was there.
+  void FocusMayBeLost();
+  // The first control that Tab reaches: usable, focusable, and for a radio
+  // group its checked button.
+  Control* FirstTabStop();
+
   // Every request to close: the program's own, the close box, the system menu.
   // A modal form just ends its loop with the cancel result. Otherwise
   // OnCloseQuery may refuse; if not, OnClose runs and the host closes the
   // window (the main form's close ends the message loop).
+  // A close that a nested loop has completed meanwhile (the executor closing
+  // the window while the close guard's question was open) is not done again.
   void Close();
+  bool Closed() const { return closed_; }
   // The system asks before a log-off or shutdown: the same OnCloseQuery.
   bool CloseQuery();
 
@@ -80,6 +104,12 @@ class Form : public Control {
   bool modal_ = false;
   bool showing_ = false;
   bool shownOnce_ = false;
+  bool closed_ = false;
+  Control* active_ = nullptr;
+  Control* home_ = nullptr;
+
+  void MoveFocus(Control* target);
+  Control* FallbackFocus();
   ModalResult modalResult_ = ModalResult::None;
 };
 

@@ -5,17 +5,39 @@
 namespace nocturo::ui {
 namespace {
 
+// How low a top-aligned control may go.
+int MinHeightOf(const Control& c) {
+  return c.minSize.height > 0 ? std::min(c.minSize.height, c.DesignBounds().height)
+                              : c.DesignBounds().height;
+}
+
 void LayoutChildren(Control& parent, int width, int height) {
+  // What the top-aligned controls must give up so that the client-aligned
+  // ones keep their minimum height.
+  int tops = 0, clientMin = 0, slack = 0;
+  for (const Control* c : parent.Children()) {
+    if (c->align == Align::Top) {
+      tops += c->DesignBounds().height;
+      slack += c->DesignBounds().height - MinHeightOf(*c);
+    } else if (c->align == Align::Client) {
+      clientMin += c->minSize.height;
+    }
+  }
+  int shortfall = std::clamp(tops + clientMin - height, 0, slack);
+
   int top = 0;
   int bottom = height;
   for (Control* c : parent.Children()) {
     const Rect& d = c->DesignBounds();
     Rect r = c->Bounds();
     switch (c->align) {
-      case Align::Top:
-        r = Rect{0, top, width, std::max(d.height, c->minSize.height)};
+      case Align::Top: {
+        const int give = std::min(shortfall, d.height - MinHeightOf(*c));
+        shortfall -= give;
+        r = Rect{0, top, width, d.height - give};
         top += r.height;
         break;
+      }
       case Align::Client:
         r = Rect{0, top, width, std::max(bottom - top, c->minSize.height)};
         break;
@@ -35,6 +57,16 @@ void LayoutChildren(Control& parent, int width, int height) {
 }  // namespace
 
 void ApplyLayout(Form& form, int width, int height) { LayoutChildren(form, width, height); }
+
+Rect MinClientSize(const Form& form) {
+  Rect min;
+  for (const Control* c : form.Children()) {
+    if (c->align == Align::None) continue;
+    min.width = std::max(min.width, c->minSize.width);
+    min.height += c->align == Align::Top ? MinHeightOf(*c) : c->minSize.height;
+  }
+  return min;
+}
 
 Rect FormRect(const Control& control) {
   Rect r = control.Bounds();

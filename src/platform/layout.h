@@ -8,7 +8,15 @@
 namespace nocturo::ui {
 
 // Moves aligned and anchored controls for a form client area of width x height.
+// Top-aligned controls keep their designed height while the client-aligned
+// one below them still gets its minimum; in a shorter form they give way,
+// down to their own minimum heights.
 void ApplyLayout(Form& form, int width, int height);
+
+// The smallest client area the form's aligned controls allow: the widest of
+// their minimum widths; the top-aligned controls' minimum heights (their
+// designed height when they have none) plus the client-aligned one's.
+Rect MinClientSize(const Form& form);
 
 // A control's rectangle in its form's client coordinates.
 Rect FormRect(const Control& control);

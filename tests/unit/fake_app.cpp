@@ -5,7 +5,43 @@ namespace nocturo::testing {
 void FakeApp::CreateForm(ui::Form& form) {
   form.AttachHost(this);
   if (form.OnCreate) form.OnCreate();
-  if (!mainForm) mainForm = &form;
+  if (!mainForm) {
+    mainForm = &form;
+    windows.push_back({form.Name(), reinterpret_cast<ui::WindowId>(&form), true, &form});
+  }
+}
+
+bool FakeApp::Enabled(const std::string& name) const {
+  for (const Window& w : windows)
+    if (w.name == name) return w.enabled;
+  return false;
+}
+
+void FakeApp::SetEnabled(const std::vector<ui::WindowId>& ids, bool enabled) {
+  for (ui::WindowId id : ids)
+    for (Window& w : windows)
+      if (w.id == id) w.enabled = enabled;
+}
+
+void FakeApp::RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
+                       const std::function<void()>& body) {
+  // The window in front: the newest one that takes input.
+  // (A box in front has no form to activate.)
+  ui::Form* front = nullptr;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->enabled) {
+      front = it->form;
+      break;
+    }
+  std::vector<ui::TopWindow> tops;
+  for (const Window& w : windows) tops.push_back({w.id, w.enabled});
+  windows.push_back({name, id, true, form});
+  SetEnabled(modal_.Open(id, tops), false);
+  body();
+  SetEnabled(modal_.Close(id), true);
+  std::erase_if(windows, [&](const Window& w) { return w.id == id; });
+  if (front && front->Showing() && !(front == mainForm && minimized))
+    front->Activated();
 }
 
 void FakeApp::Run() {
@@ -27,18 +63,28 @@ void FakeApp::Minimize() {
 void FakeApp::Restore() {
   events.push_back("Restore");
   minimized = false;
-  if (mainForm && !mainForm->Showing()) ShowForm(*mainForm);
+  if (!mainForm) return;
+  if (!mainForm->Showing()) ShowForm(*mainForm);
+  if (Enabled(mainForm->Name())) mainForm->Activated();
 }
 
 void FakeApp::ShowMessage(const std::string& text) {
   events.push_back("ShowMessage: " + text);
+  RunModal("Message", nextBox_++, nullptr, [&] {
+    if (boxDriver) boxDriver(text);
+  });
 }
 
 ui::WarningAnswer FakeApp::WarningBox(const std::string& caption, const std::string& text) {
   events.push_back("Warning: " + caption + "|" + text);
-  if (warningAnswers.empty()) return ui::WarningAnswer::OK;
-  const ui::WarningAnswer answer = warningAnswers.front();
-  warningAnswers.pop_front();
+  ui::WarningAnswer answer = ui::WarningAnswer::OK;
+  RunModal("Warning", nextBox_++, nullptr, [&] {
+    if (boxDriver) boxDriver(text);
+    if (!warningAnswers.empty()) {
+      answer = warningAnswers.front();
+      warningAnswers.pop_front();
+    }
+  });
   return answer;
 }
 
@@ -47,7 +93,10 @@ ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
   form.SetModalState(true);
   form.SetShowing(true);
   events.push_back("ShowModal: " + form.Name());
-  if (modalDriver) modalDriver(form);
+  RunModal(form.Name(), reinterpret_cast<ui::WindowId>(&form), &form, [&] {
+    form.Activated();
+    if (modalDriver) modalDriver(form);
+  });
   if (form.modalResult() == ui::ModalResult::None) form.SetModalResult(ui::ModalResult::Cancel);
   form.SetModalState(false);
   form.SetShowing(false);
@@ -55,8 +104,10 @@ ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
 }
 
 void FakeApp::ShowForm(ui::Form& form) {
+  const bool first = !form.Showing();
   form.RunShowOnce();
   form.SetShowing(true);
+  if (first && !(&form == mainForm && minimized)) form.Activated();
 }
 
 void FakeApp::CloseForm(ui::Form& form) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/modality.h"
 
 namespace nocturo::testing {
 
@@ -19,6 +20,23 @@ class FakeApp : public ui::Application {
   // Runs while a form is shown modally; it must end the loop (a button press,
   // timer ticks, Close). A loop the driver leaves open ends with Cancel.
   std::function<void(ui::Form&)> modalDriver;
+
+  // The program's top-level windows as the fake keeps them, in the order they
+  // came up: the main form, forms shown modally (by name) and boxes
+  // ("Message", "Warning"), with whether each takes input. Modal windows
+  // disable the others by the same rule as the real application object.
+  struct Window {
+    std::string name;
+    ui::WindowId id = 0;
+    bool enabled = true;
+    ui::Form* form = nullptr;
+  };
+  std::vector<Window> windows;
+  // Runs while a box is up, before its answer is taken: timer ticks arrive in
+  // a box's loop as in any other.
+  std::function<void(const std::string& text)> boxDriver;
+  // Whether the open window of that name takes input; false when none is open.
+  bool Enabled(const std::string& name) const;
 
   ui::Form* mainForm = nullptr;
   bool minimized = false;
@@ -44,6 +62,14 @@ class FakeApp : public ui::Application {
 
  private:
   bool terminated_ = false;
+  ui::ModalWindows modal_;
+  ui::WindowId nextBox_ = 0x1000;
+
+  // Brings up a modal window named `name`, runs `body` while it is up, and
+  // puts the others back; the window in front before it is activated again.
+  void RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
+                const std::function<void()>& body);
+  void SetEnabled(const std::vector<ui::WindowId>& ids, bool enabled);
 };
 
 }  // namespace nocturo::testing

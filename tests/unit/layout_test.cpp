@@ -79,10 +79,34 @@ TEST_F(MainWindowLayout, ResizingKeepsTheButtonsAtTheLowerRightCorner) {
   EXPECT_EQ(Snapshot(form), design);
 }
 
-TEST_F(MainWindowLayout, AShortWindowKeepsTheGroupBoxAndThePanelsMinimum) {
-  ui::ApplyLayout(form, 222, 210);
-  EXPECT_EQ(Show(form.GroupBox1.Bounds()), "0,0 222x200");
-  EXPECT_EQ(form.Pnl01.Bounds().height, 35);
+// Shorter than designed, the group box gives way so that the button panel
+// keeps its 35 pixels, down to its own minimum of 140; the window cannot be
+// made smaller than that.
+TEST_F(MainWindowLayout, AShortWindowShrinksTheGroupBoxDownToItsMinimum) {
+  EXPECT_EQ(Show(ui::MinClientSize(form)), "0,0 100x175");
+  const struct {
+    int width, height;
+    const char* group;
+    const char* panel;
+  } rows[] = {
+      {222, 235, "0,0 222x200", "0,200 222x35"},
+      {222, 210, "0,0 222x175", "0,175 222x35"},
+      {100, 175, "0,0 100x140", "0,140 100x35"},
+      // Below the minimum (the window manager does not allow it).
+      {100, 150, "0,0 100x140", "0,140 100x35"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+    ui::ApplyLayout(form, r.width, r.height);
+    EXPECT_EQ(Show(form.GroupBox1.Bounds()), r.group);
+    EXPECT_EQ(Show(form.Pnl01.Bounds()), r.panel);
+    // Both buttons stay at the bottom of the panel, and so in the window.
+    for (ui::Button* b : {&form.BtnOK, &form.BtnCancel}) {
+      const Rect br = ui::FormRect(*b);
+      EXPECT_EQ(br.top + br.height, std::max(r.height, 175) - 5) << b->Name();
+      EXPECT_GT(br.left + br.width, 0) << b->Name();
+    }
+  }
 }
 
 }  // namespace

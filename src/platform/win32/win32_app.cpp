@@ -1,5 +1,7 @@
 #include "platform/win32/win32_app.h"
 
+#include "platform/win32/win32_peers.h"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -19,39 +21,6 @@ using ui::Control;
 using ui::ControlKind;
 using ui::Form;
 using ui::Prop;
-
-// The native side of one control model. Panels have no window of their own:
-// their children stand directly on the form.
-struct ControlPeer final : ui::ControlObserver {
-  ControlPeer(FormPeer& owner, Control& model, int id) : owner(owner), model(model), id(id) {}
-  void Changed(Control& control, Prop what) override;
-
-  FormPeer& owner;
-  Control& model;
-  int id;
-  HWND hwnd = nullptr;
-  // Set while the program writes to the control, so that the control's echo
-  // of that write (EN_CHANGE) is not taken for typing.
-  bool pushing = false;
-  std::wstring hint;  // the tool tip keeps a pointer to it
-};
-
-// The native side of one form: its window, its controls and its timers.
-struct FormPeer final : ui::ControlObserver {
-  FormPeer(Win32Application& app, Form& form) : app(app), form(form) {}
-  void Changed(Control&, Prop what) override { app.PushForm(*this, what); }
-
-  Win32Application& app;
-  Form& form;
-  HWND hwnd = nullptr;
-  HWND tooltip = nullptr;
-  // Cleared before the window is torn down: from then on no message reaches
-  // the model (a control losing the focus while it is destroyed, say).
-  bool alive = true;
-  bool shownOnce = false;
-  HWND lastFocus = nullptr;
-  std::vector<std::unique_ptr<ControlPeer>> controls;
-};
 
 void ControlPeer::Changed(Control&, Prop what) { owner.app.Push(*this, what); }
 
@@ -119,23 +88,6 @@ RECT ScreenRect() {
   return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// The warning box's buttons read "OK" and "キャンセル" whatever the user's
-// language: the texts are set when the box is activated.
-thread_local HHOOK g_warningHook = nullptr;
-
-LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    HWND box = reinterpret_cast<HWND>(wParam);
-    wchar_t cls[16] = {};
-    GetClassNameW(box, cls, 16);
-    if (std::wstring(cls) == L"#32770") {
-      SetDlgItemTextW(box, IDOK, L"OK");
-      SetDlgItemTextW(box, IDCANCEL, L"キャンセル");
-    }
-  }
-  return CallNextHookEx(g_warningHook, code, wParam, lParam);
-}
-
 }  // namespace
 
 Win32Application::Win32Application(HINSTANCE instance) : instance_(instance) {}
@@ -175,38 +127,6 @@ void Win32Application::Initialize() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kFormClass;
   RegisterClassExW(&wc);
-}
-
-// --- Errors ------------------------------------------------------------------
-
-template <typename Fn>
-void Win32Application::Guard(Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  } catch (...) {
-    ShowError("Unknown error");
-  }
-}
-
-void Win32Application::ShowError(const std::string& text) {
-  std::string message = text;
-  // Like the platform's own error box: a full stop unless the text ends in
-  // one (or in a character sorting before it).
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-  HWND owner = ActiveOwner();
-  MessageBoxW(owner, Widen(message).c_str(), Widen(title_).c_str(),
-              MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
-}
-
-HWND Win32Application::ActiveOwner() const {
-  HWND active = GetActiveWindow();
-  if (active && PeerOfWindow(active)) return active;
-  if (main_)
-    if (FormPeer* p = PeerOf(*main_); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd))
-      return p->hwnd;
-  return nullptr;
 }
 
 // --- Forms and their windows -------------------------------------------------
@@ -259,7 +179,7 @@ HFONT Win32Application::FontFor(const Control& control) {
   return font;
 }
 
-FormPeer& Win32Application::EnsureWindow(Form& form) {
+FormPeer& Win32Application::EnsureWindow(Form& form, HWND owner) {
   if (FormPeer* existing = PeerOf(form)) return *existing;
   Initialize();
   form.AttachHost(this);
@@ -273,7 +193,7 @@ FormPeer& Win32Application::EnsureWindow(Form& form) {
   AdjustWindowRectEx(&r, style, FALSE, exStyle);
   peer.hwnd = CreateWindowExW(exStyle, kFormClass, Widen(form.Caption()).c_str(), style,
                               CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
-                              OwnerWindow(form), nullptr, instance_, &peer);
+                              owner ? owner : OwnerWindow(form), nullptr, instance_, &peer);
   if (!peer.hwnd) {
     peers_.erase(&form);
     throw std::runtime_error("CreateWindowExW failed");
@@ -586,70 +506,6 @@ std::uintptr_t Win32Application::WindowHandle(const Form& form) const {
   return peer ? reinterpret_cast<std::uintptr_t>(peer->hwnd) : 0;
 }
 
-void Win32Application::ShowMessage(const std::string& text) {
-  HWND owner = ActiveOwner();
-  MessageBoxW(owner, Widen(text).c_str(), Widen(title_).c_str(),
-              MB_OK | (owner ? 0 : MB_TASKMODAL));
-}
-
-ui::WarningAnswer Win32Application::WarningBox(const std::string& caption,
-                                               const std::string& text) {
-  HWND owner = ActiveOwner();
-  HHOOK saved = g_warningHook;
-  g_warningHook = SetWindowsHookExW(WH_CBT, &WarningBoxHook, nullptr, GetCurrentThreadId());
-  const int answer =
-      MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(),
-                  MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1 | (owner ? 0 : MB_TASKMODAL));
-  if (g_warningHook) UnhookWindowsHookEx(g_warningHook);
-  g_warningHook = saved;
-  return answer == IDOK ? ui::WarningAnswer::OK : ui::WarningAnswer::Cancel;
-}
-
-ui::ModalResult Win32Application::ShowModal(Form& form) {
-  form.AttachHost(this);
-  FormPeer& peer = EnsureWindow(form);
-  form.SetModalResult(ui::ModalResult::None);
-  form.SetModalState(true);
-
-  // The program's other windows take no input while the dialog is up.
-  std::vector<HWND> disabled;
-  for (auto& [f, p] : peers_)
-    if (p.get() != &peer && p->hwnd && IsWindowEnabled(p->hwnd)) {
-      EnableWindow(p->hwnd, FALSE);
-      disabled.push_back(p->hwnd);
-    }
-
-  PositionForm(peer);
-  Guard([&] { form.RunShowOnce(); });
-  if (form.modalResult() == ui::ModalResult::None && !terminated_) {
-    peer.shownOnce = true;
-    ShowWindow(peer.hwnd, SW_SHOW);
-    SetForegroundWindow(peer.hwnd);
-    form.SetShowing(true);
-    // Timer ticks and every other message keep flowing meanwhile.
-    while (form.modalResult() == ui::ModalResult::None) {
-      if (!PumpOne()) {
-        PostQuitMessage(static_cast<int>(quitCode_));  // the outer loop ends too
-        break;
-      }
-      if (terminated_ || mainClosed_) break;
-    }
-  }
-  if (form.modalResult() == ui::ModalResult::None) form.SetModalResult(ui::ModalResult::Cancel);
-
-  // Give the owner back its input before the dialog goes, so that the
-  // activation returns to it and not to another program.
-  for (HWND h : disabled)
-    if (IsWindow(h)) EnableWindow(h, TRUE);
-  if (HWND owner = GetWindow(peer.hwnd, GW_OWNER); owner && IsWindowVisible(owner))
-    SetActiveWindow(owner);
-  const ui::ModalResult result = form.modalResult();
-  form.SetModalState(false);
-  form.SetShowing(false);
-  DestroyWindowOf(form);
-  return result;
-}
-
 void Win32Application::ShowForm(Form& form) {
   FormPeer& peer = EnsureWindow(form);
   if (&form == main_) {
@@ -686,6 +542,9 @@ void Win32Application::PushForm(FormPeer& peer, Prop what) {
     case Prop::Enabled:
       EnableWindow(peer.hwnd, peer.form.Enabled());
       break;
+    case Prop::Focus:
+      ApplyFocus(peer);
+      break;
     default:
       break;
   }
@@ -707,28 +566,26 @@ void Win32Application::SyncEnabled(ControlPeer& cp) {
   if (!cp.hwnd) return;
   const bool enable = EnabledInForm(cp.model);
   if (enable == (IsWindowEnabled(cp.hwnd) != FALSE)) return;
-  HWND focus = GetFocus();
-  const bool hadFocus = !enable && focus && (focus == cp.hwnd || IsChild(cp.hwnd, focus));
+  if (!enable) NoteFocusLeaving(cp);
   EnableWindow(cp.hwnd, enable);
-  // A disabled control loses the focus to nowhere, and with it the keyboard:
-  // hand the focus on to the next control that takes it.
-  if (hadFocus) {
-    HWND next = GetNextDlgTabItem(cp.owner.hwnd, cp.hwnd, FALSE);
-    FocusWindow(next && next != cp.hwnd ? next : cp.owner.hwnd);
-  }
 }
 
 void Win32Application::SyncVisible(ControlPeer& cp) {
   if (!cp.hwnd) return;
   const bool show = ShownInForm(cp.model);
   if (show == (IsWindowVisible(cp.hwnd) != FALSE)) return;
-  HWND focus = GetFocus();
-  const bool hadFocus = !show && focus && (focus == cp.hwnd || IsChild(cp.hwnd, focus));
+  if (!show) NoteFocusLeaving(cp);
   ShowWindow(cp.hwnd, show ? SW_SHOWNA : SW_HIDE);
-  if (hadFocus) {
-    HWND next = GetNextDlgTabItem(cp.owner.hwnd, cp.hwnd, FALSE);
-    FocusWindow(next && next != cp.hwnd ? next : cp.owner.hwnd);
-  }
+}
+
+void Win32Application::NoteFocusLeaving(ControlPeer& cp) {
+  // A disabled or hidden control loses the focus to nowhere, and with it the
+  // keyboard. The form model moves it on (to the default button) once the
+  // change is done, provided it knows the focus was here.
+  HWND focus = GetFocus();
+  if (focus && (focus == cp.hwnd || IsChild(cp.hwnd, focus)) &&
+      cp.owner.form.ActiveControl() != &cp.model)
+    cp.owner.form.UserFocused(cp.model);
 }
 
 void Win32Application::Place(ControlPeer& cp) {
@@ -919,17 +776,31 @@ bool Win32Application::OnContextMenu(FormPeer& peer, HWND target, LPARAM where) 
   return true;
 }
 
-void Win32Application::RestoreFocus(FormPeer& peer) {
-  HWND target = peer.lastFocus;
-  if (!target || !IsWindow(target) || !IsChild(peer.hwnd, target) || !IsWindowEnabled(target) ||
-      !IsWindowVisible(target)) {
-    target = GetNextDlgTabItem(peer.hwnd, nullptr, FALSE);
-    // Entering an edit box selects its text, as Tab does.
-    ControlPeer* cp = target ? ControlOfWindow(peer, target) : nullptr;
-    if (cp && cp->model.kind() == ControlKind::Edit) SendMessageW(target, EM_SETSEL, 0, -1);
+void Win32Application::ApplyFocus(FormPeer& peer) {
+  // Setting the focus in a window that is not the active one would activate
+  // it: the model's choice waits for the next activation instead.
+  if (!peer.alive || !peer.hwnd || GetActiveWindow() != peer.hwnd || IsIconic(peer.hwnd)) return;
+  const Control* target = peer.form.ActiveControl();
+  ControlPeer* cp = nullptr;
+  for (auto& c : peer.controls)
+    if (&c->model == target) cp = c.get();
+  if (cp && cp->hwnd) {
+    HWND focus = GetFocus();
+    if (focus != cp->hwnd && !IsChild(cp->hwnd, focus)) {
+      // Entering an edit box selects its text, as Tab does.
+      if (cp->model.kind() == ControlKind::Edit) SendMessageW(cp->hwnd, EM_SETSEL, 0, -1);
+      FocusWindow(cp->hwnd);
+    }
   }
-  if (target) FocusWindow(target);
   ShowDefaultButton(peer);
+}
+
+void Win32Application::NoteUserFocus(FormPeer& peer) {
+  if (!peer.alive || focusing_) return;
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(peer.hwnd, focus)) return;
+  ControlPeer* cp = ControlOfWindow(peer, focus);
+  if (cp && &cp->model != peer.form.ActiveControl()) peer.form.UserFocused(cp->model);
 }
 
 void Win32Application::FocusWindow(HWND target) {
@@ -1009,15 +880,30 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hwnd, focus)) peer.lastFocus = focus;
+        NoteUserFocus(peer);
       } else if (!HIWORD(wParam)) {
-        RestoreFocus(peer);
+        // Restored, back from a modal window, clicked: the focus goes home.
+        Guard([&] { peer.form.Activated(); });
+        ApplyFocus(peer);
       }
       return 0;
     case WM_SETFOCUS:
-      RestoreFocus(peer);
+      Guard([&] { peer.form.Activated(); });
+      ApplyFocus(peer);
       return 0;
+    case WM_GETMINMAXINFO:
+      if (peer.hwnd) {
+        // No smaller than the aligned controls' minimum sizes allow.
+        const ui::Rect min = ui::MinClientSize(peer.form);
+        RECT r{0, 0, min.width, min.height};
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, r.right - r.left);
+        info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, r.bottom - r.top);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       // The close box, Alt+F4 and the system menu: the model decides.
       Guard([&] { peer.form.Close(); });
@@ -1126,15 +1012,28 @@ void Win32Application::Dispatch(MSG& msg) {
                         msg.wParam == VK_RIGHT);
     HWND before = arrow ? GetFocus() : nullptr;
     const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
-                       msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONUP;
+                       msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONUP ||
+                       msg.message == WM_RBUTTONDOWN;
     if (IsDialogMessageW(root, &msg)) {
       if (arrow) CheckRadioReachedByArrow(*peer, before);
-      if (input) ShowDefaultButton(*peer);
+      if (input) AfterInput(root);
       return;
     }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    if (input) AfterInput(root);
+    return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
+}
+
+void Win32Application::AfterInput(HWND root) {
+  // The form may be gone by now (a button that closed its dialog).
+  if (FormPeer* peer = PeerOfWindow(root); peer && peer->alive) {
+    NoteUserFocus(*peer);
+    ShowDefaultButton(*peer);
+  }
 }
 
 }  // namespace nocturo::win32

@@ -13,8 +13,10 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/form.h"
+#include "platform/modality.h"
 
 #include <windows.h>
 
@@ -59,7 +61,9 @@ class Win32Application final : public ui::Application {
   LRESULT HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam, LPARAM lParam);
 
   // Windows.
-  FormPeer& EnsureWindow(ui::Form& form);
+  // `owner`: the native owner; null for the form's own (its owner form, else
+  // the main form).
+  FormPeer& EnsureWindow(ui::Form& form, HWND owner = nullptr);
   void CreateControls(FormPeer& peer);
   void CreateControl(FormPeer& peer, ControlPeer& control, const ui::Control* previous);
   void AddHint(FormPeer& peer, ControlPeer& control);
@@ -86,7 +90,13 @@ class Win32Application final : public ui::Application {
   void OnCommand(FormPeer& peer, ControlPeer& control, UINT code);
   void OnNotify(FormPeer& peer, ControlPeer& control, NMHDR& header);
   bool OnContextMenu(FormPeer& peer, HWND target, LPARAM where);
-  void RestoreFocus(FormPeer& peer);
+  // The form's focused control, as the model has it, onto the screen (only
+  // while the form's window is the active one).
+  void ApplyFocus(FormPeer& peer);
+  // After user input: tell the model where the focus went.
+  void NoteUserFocus(FormPeer& peer);
+  void NoteFocusLeaving(ControlPeer& control);
+  void AfterInput(HWND root);
   void FocusWindow(HWND target);
   void CheckRadioReachedByArrow(FormPeer& peer, HWND before);
   void ShowDefaultButton(FormPeer& peer);
@@ -102,7 +112,14 @@ class Win32Application final : public ui::Application {
   template <typename Fn>
   void Guard(Fn&& fn);
   void ShowError(const std::string& text);
-  HWND ActiveOwner() const;
+
+  // Modality (win32_modal.cpp).
+  bool IsProgramWindow(HWND hwnd) const;  // a form's window or a box of this thread
+  std::vector<ui::TopWindow> TopWindows() const;
+  HWND ActiveOwner() const;  // the program's window in front, if shown
+  void Disable(const std::vector<ui::WindowId>& windows);
+  void Enable(const std::vector<ui::WindowId>& windows);
+  int Box(const std::wstring& text, const std::wstring& caption, UINT flags);
 
   HFONT FontFor(const ui::Control& control);
 
@@ -116,6 +133,7 @@ class Win32Application final : public ui::Application {
   WPARAM quitCode_ = 0;
   ui::Form* main_ = nullptr;
   std::map<const ui::Form*, std::unique_ptr<FormPeer>> peers_;
+  ui::ModalWindows modal_;
   std::map<std::tuple<std::string, int, int, bool>, HFONT> fonts_;
   HICON iconLarge_ = nullptr;
   HICON iconSmall_ = nullptr;

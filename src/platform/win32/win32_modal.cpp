@@ -1,0 +1,164 @@
+// Modal windows on Win32: dialogs shown modally and the standard boxes. While
+// one is up, every other window of the program takes no input, other boxes
+// and dialogs included; a dialog that comes up over a box (a timer tick in the
+// box's loop) is owned by that box, so it stays in front of it.
+#include <string>
+#include <vector>
+
+#include "platform/win32/text.h"
+#include "platform/win32/win32_app.h"
+#include "platform/win32/win32_peers.h"
+
+namespace nocturo::win32 {
+
+using ui::Form;
+
+namespace {
+
+constexpr wchar_t kBoxClass[] = L"#32770";
+
+bool IsBox(HWND hwnd) {
+  wchar_t cls[16] = {};
+  GetClassNameW(hwnd, cls, 16);
+  return std::wstring(cls) == kBoxClass;
+}
+
+ui::WindowId IdOf(HWND hwnd) { return reinterpret_cast<ui::WindowId>(hwnd); }
+HWND WindowOf(ui::WindowId id) { return reinterpret_cast<HWND>(id); }
+
+// The warning box's buttons read "OK" and "キャンセル" whatever the user's
+// language: the texts are set when the box is activated.
+thread_local HHOOK g_warningHook = nullptr;
+
+LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    if (IsBox(box)) {
+      SetDlgItemTextW(box, IDOK, L"OK");
+      SetDlgItemTextW(box, IDCANCEL, L"キャンセル");
+    }
+  }
+  return CallNextHookEx(g_warningHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+bool Win32Application::IsProgramWindow(HWND hwnd) const {
+  return hwnd && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId() &&
+         (PeerOfWindow(hwnd) || (IsWindowVisible(hwnd) && IsBox(hwnd)));
+}
+
+std::vector<ui::TopWindow> Win32Application::TopWindows() const {
+  struct Walk {
+    const Win32Application* app;
+    std::vector<ui::TopWindow> found;
+  } walk{this, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto& w = *reinterpret_cast<Walk*>(param);
+        if (w.app->IsProgramWindow(hwnd))
+          w.found.push_back(ui::TopWindow{IdOf(hwnd), IsWindowEnabled(hwnd) != FALSE});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  return walk.found;
+}
+
+HWND Win32Application::ActiveOwner() const {
+  // The program's window in front: a box or a dialog when one is up.
+  HWND active = GetActiveWindow();
+  if (active && IsProgramWindow(active) && IsWindowVisible(active) && !IsIconic(active))
+    return active;
+  if (main_)
+    if (FormPeer* p = PeerOf(*main_); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd))
+      return p->hwnd;
+  return nullptr;
+}
+
+void Win32Application::Disable(const std::vector<ui::WindowId>& windows) {
+  for (ui::WindowId id : windows) EnableWindow(WindowOf(id), FALSE);
+}
+
+void Win32Application::Enable(const std::vector<ui::WindowId>& windows) {
+  for (ui::WindowId id : windows)
+    if (IsWindow(WindowOf(id))) EnableWindow(WindowOf(id), TRUE);
+}
+
+int Win32Application::Box(const std::wstring& text, const std::wstring& caption, UINT flags) {
+  HWND owner = ActiveOwner();
+  // The box's own window does not exist yet: it is known to the modality
+  // rule by a token no window handle can have.
+  const ui::WindowId token = ~ui::WindowId{0} - modal_.Depth();
+  // A box disables its owner and enables it again by itself.
+  Disable(modal_.Open(token, TopWindows(), IdOf(owner)));
+  const int answer =
+      MessageBoxW(owner, text.c_str(), caption.c_str(), flags | (owner ? 0 : MB_TASKMODAL));
+  Enable(modal_.Close(token));
+  return answer;
+}
+
+void Win32Application::ShowError(const std::string& text) {
+  std::string message = text;
+  // Like the platform's own error box: a full stop unless the text ends in
+  // one (or in a character sorting before it).
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  Box(Widen(message), Widen(title_), MB_OK | MB_ICONERROR);
+}
+
+void Win32Application::ShowMessage(const std::string& text) {
+  Box(Widen(text), Widen(title_), MB_OK);
+}
+
+ui::WarningAnswer Win32Application::WarningBox(const std::string& caption,
+                                               const std::string& text) {
+  HHOOK saved = g_warningHook;
+  g_warningHook = SetWindowsHookExW(WH_CBT, &WarningBoxHook, nullptr, GetCurrentThreadId());
+  const int answer = Box(Widen(text), Widen(caption), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1);
+  if (g_warningHook) UnhookWindowsHookEx(g_warningHook);
+  g_warningHook = saved;
+  return answer == IDOK ? ui::WarningAnswer::OK : ui::WarningAnswer::Cancel;
+}
+
+ui::ModalResult Win32Application::ShowModal(Form& form) {
+  form.AttachHost(this);
+  // Owned by the window in front (the main window, or a box whose loop the
+  // dialog came up in): an owned window always stays in front of its owner.
+  HWND front = ActiveOwner();
+  FormPeer& peer = EnsureWindow(form, front);
+  form.SetModalResult(ui::ModalResult::None);
+  form.SetModalState(true);
+  Disable(modal_.Open(IdOf(peer.hwnd), TopWindows()));
+
+  PositionForm(peer);
+  Guard([&] { form.RunShowOnce(); });
+  if (form.modalResult() == ui::ModalResult::None && !terminated_) {
+    peer.shownOnce = true;
+    ShowWindow(peer.hwnd, SW_SHOW);
+    SetForegroundWindow(peer.hwnd);
+    form.SetShowing(true);
+    // Timer ticks and every other message keep flowing meanwhile.
+    while (form.modalResult() == ui::ModalResult::None) {
+      if (!PumpOne()) {
+        PostQuitMessage(static_cast<int>(quitCode_));  // the outer loop ends too
+        break;
+      }
+      if (terminated_ || mainClosed_) break;
+    }
+  }
+  if (form.modalResult() == ui::ModalResult::None) form.SetModalResult(ui::ModalResult::Cancel);
+
+  // Give the other windows back their input before the dialog goes, so that
+  // the activation returns to its owner and not to another program.
+  Enable(modal_.Close(IdOf(peer.hwnd)));
+  if (HWND owner = GetWindow(peer.hwnd, GW_OWNER);
+      owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
+    SetActiveWindow(owner);
+  const ui::ModalResult result = form.modalResult();
+  form.SetModalState(false);
+  form.SetShowing(false);
+  DestroyWindowOf(form);
+  return result;
+}
+
+}  // namespace nocturo::win32
