@@ -38,6 +38,7 @@ inline constexpr std::uint32_t ES_DISPLAY_REQUIRED = 2;
 inline constexpr std::uint32_t TH32CS_SNAPPROCESS = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
 inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
+inline constexpr std::int32_t SW_SHOW = 5;
 
 // The fields of OSVERSIONINFOA the program sets or reads.
 struct OsVersionInfo {
@@ -136,6 +137,22 @@ class OsPort {
   virtual Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                              std::uint32_t processId) = 0;
   virtual bool TerminateProcess(Handle process, std::uint32_t exitCode) = 0;
+
+  // Version resources: the size of a file's version block, the block read
+  // into the caller's buffer, and one value looked up in that buffer. Values
+  // come as UTF-8, up to their first NUL, whatever the system's code page.
+  virtual std::uint32_t GetFileVersionInfoSizeA(const std::string& filename,
+                                                std::uint32_t& handle) = 0;
+  virtual bool GetFileVersionInfoA(const std::string& filename, std::uint32_t handle,
+                                   std::uint32_t len, void* data) = 0;
+  virtual bool VerQueryValueA(const void* block, const std::string& subBlock,
+                              std::string& value) = 0;
+
+  // Shell: opens a file or an address with the user's program for it. A null
+  // string is passed as NULL. The result is above 32 on success.
+  virtual std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
+                                       const std::string& file, const std::string* parameters,
+                                       const std::string* directory, std::int32_t showCmd) = 0;
 };
 
 }  // namespace nocturo

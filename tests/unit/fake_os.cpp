@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace nocturo::testing {
 namespace {
@@ -209,6 +210,78 @@ Handle FakeOs::OpenProcess(std::uint32_t access, bool inherit, std::uint32_t pro
 bool FakeOs::TerminateProcess(Handle process, std::uint32_t exitCode) {
   Log("TerminateProcess(" + Hex(process) + ", " + std::to_string(exitCode) + ")");
   return true;
+}
+
+// The fake's version block: a tag, the block's length, then each value as
+// "path\0text\0". Only a buffer that GetFileVersionInfoA filled carries the
+// tag, so a lookup in any other buffer finds nothing.
+namespace {
+constexpr char kBlockTag[8] = {'F', 'A', 'K', 'E', 'V', 'E', 'R', '\0'};
+
+std::string EncodeBlock(const std::map<std::string, std::string>& values) {
+  std::string body;
+  for (const auto& [path, text] : values) {
+    body += path;
+    body += '\0';
+    body += text;
+    body += '\0';
+  }
+  const auto length = static_cast<std::uint32_t>(sizeof kBlockTag + 4 + body.size());
+  std::string block(kBlockTag, sizeof kBlockTag);
+  block.append(reinterpret_cast<const char*>(&length), 4);
+  return block + body;
+}
+}  // namespace
+
+std::uint32_t FakeOs::GetFileVersionInfoSizeA(const std::string& filename,
+                                              std::uint32_t& handle) {
+  Log("GetFileVersionInfoSizeA(\"" + filename + "\")");
+  handle = 0;
+  if (!versionBlock) {
+    lastError = 1813;  // ERROR_RESOURCE_TYPE_NOT_FOUND
+    return 0;
+  }
+  return static_cast<std::uint32_t>(EncodeBlock(*versionBlock).size());
+}
+
+bool FakeOs::GetFileVersionInfoA(const std::string& filename, std::uint32_t handle,
+                                 std::uint32_t len, void* data) {
+  Log("GetFileVersionInfoA(\"" + filename + "\", " + std::to_string(handle) + ", " +
+      std::to_string(len) + ")");
+  if (!versionBlock || !versionReadOk || data == nullptr) return false;
+  // Like the system: a buffer too small gets the block cut at its size.
+  const std::string block = EncodeBlock(*versionBlock);
+  std::memcpy(data, block.data(), std::min<std::size_t>(len, block.size()));
+  return true;
+}
+
+bool FakeOs::VerQueryValueA(const void* block, const std::string& subBlock, std::string& value) {
+  Log("VerQueryValueA(\"" + subBlock + "\")");
+  const char* p = static_cast<const char*>(block);
+  if (p == nullptr || std::memcmp(p, kBlockTag, sizeof kBlockTag) != 0) return false;
+  std::uint32_t length = 0;
+  std::memcpy(&length, p + sizeof kBlockTag, 4);
+  for (std::size_t at = sizeof kBlockTag + 4; at < length;) {
+    const std::string path(p + at);
+    at += path.size() + 1;
+    const std::string text(p + at);
+    at += text.size() + 1;
+    if (path == subBlock) {
+      value = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uintptr_t FakeOs::ShellExecuteA(Handle hwnd, const std::string& operation,
+                                     const std::string& file, const std::string* parameters,
+                                     const std::string* directory, std::int32_t showCmd) {
+  auto quoted = [](const std::string* s) { return s ? "\"" + *s + "\"" : std::string("NULL"); };
+  Log("ShellExecuteA(" + (hwnd ? Hex(hwnd) : std::string("NULL")) + ", " + quoted(&operation) +
+      ", " + quoted(&file) + ", " + quoted(parameters) + ", " + quoted(directory) + ", " +
+      std::to_string(showCmd) + ")");
+  return shellExecuteResult;
 }
 
 void FakeOs::SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor) {

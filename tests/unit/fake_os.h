@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ class FakeOs : public OsPort {
   bool toolhelpAvailable = true;
   std::vector<ProcessEntry> processes;
   std::vector<std::uint32_t> unopenable;  // pids OpenProcess refuses
+
+  // The exe's version block: the values of its string tables, by the path
+  // VerQueryValueA is asked for ("\StringFileInfo\041103A4\CompanyName").
+  // nullopt: the exe carries no block. versionReadOk false: the block is
+  // there but GetFileVersionInfoA fails.
+  std::optional<std::map<std::string, std::string>> versionBlock;
+  bool versionReadOk = true;
+  std::uintptr_t shellExecuteResult = 42;  // above 32: the shell opened it
 
   SystemTime GetLocalTime() override { return now; }
   std::vector<std::string> CommandLineArguments() override { return args; }
@@ -82,6 +92,16 @@ class FakeOs : public OsPort {
   bool Process32Next(Handle snapshot, ProcessEntry& entry) override;
   Handle OpenProcess(std::uint32_t access, bool inherit, std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
+
+  std::uint32_t GetFileVersionInfoSizeA(const std::string& filename,
+                                        std::uint32_t& handle) override;
+  bool GetFileVersionInfoA(const std::string& filename, std::uint32_t handle, std::uint32_t len,
+                           void* data) override;
+  bool VerQueryValueA(const void* block, const std::string& subBlock,
+                      std::string& value) override;
+  std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
+                               const std::string& file, const std::string* parameters,
+                               const std::string* directory, std::int32_t showCmd) override;
 
   // Windows version presets.
   void SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor);

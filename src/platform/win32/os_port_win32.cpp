@@ -12,6 +12,7 @@
 #undef PROCESSENTRY32
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
@@ -256,6 +257,46 @@ Handle Win32OsPort::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
 
 bool Win32OsPort::TerminateProcess(Handle process, std::uint32_t exitCode) {
   return ::TerminateProcess(H(process), exitCode) != 0;
+}
+
+// The version calls and the shell take the wide path: a maker's name in
+// Japanese then reads right whatever the system's code page is.
+
+std::uint32_t Win32OsPort::GetFileVersionInfoSizeA(const std::string& filename,
+                                                   std::uint32_t& handle) {
+  DWORD h = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(Widen(filename).c_str(), &h);
+  handle = h;
+  return size;
+}
+
+bool Win32OsPort::GetFileVersionInfoA(const std::string& filename, std::uint32_t handle,
+                                      std::uint32_t len, void* data) {
+  return ::GetFileVersionInfoW(Widen(filename).c_str(), handle, len, data) != 0;
+}
+
+bool Win32OsPort::VerQueryValueA(const void* block, const std::string& subBlock,
+                                 std::string& value) {
+  void* found = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(block, Widen(subBlock).c_str(), &found, &length) || !found) return false;
+  // A text value's length counts characters, its NUL included or not.
+  const auto* text = static_cast<const wchar_t*>(found);
+  value = Narrow(std::wstring(text, wcsnlen(text, length)));
+  return true;
+}
+
+std::uintptr_t Win32OsPort::ShellExecuteA(Handle hwnd, const std::string& operation,
+                                          const std::string& file,
+                                          const std::string* parameters,
+                                          const std::string* directory, std::int32_t showCmd) {
+  const std::wstring params = parameters ? Widen(*parameters) : std::wstring();
+  const std::wstring dir = directory ? Widen(*directory) : std::wstring();
+  const HINSTANCE result = ::ShellExecuteW(reinterpret_cast<HWND>(hwnd), Widen(operation).c_str(),
+                                           Widen(file).c_str(),
+                                           parameters ? params.c_str() : nullptr,
+                                           directory ? dir.c_str() : nullptr, showCmd);
+  return reinterpret_cast<std::uintptr_t>(result);
 }
 
 }  // namespace nocturo::win32

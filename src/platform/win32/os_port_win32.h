@@ -52,6 +52,17 @@ class Win32OsPort final : public OsPort {
   Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                      std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
+
+  std::uint32_t GetFileVersionInfoSizeA(const std::string& filename,
+                                        std::uint32_t& handle) override;
+  bool GetFileVersionInfoA(const std::string& filename, std::uint32_t handle, std::uint32_t len,
+                           void* data) override;
+  bool VerQueryValueA(const void* block, const std::string& subBlock,
+                      std::string& value) override;
+
+  std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
+                               const std::string& file, const std::string* parameters,
+                               const std::string* directory, std::int32_t showCmd) override;
 };
 
 }  // namespace nocturo::win32
