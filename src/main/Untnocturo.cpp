@@ -1,4 +1,4 @@
-// Construction of the main window and its start-up handlers.
+// Construction of the main window, its controls and their wiring.
 #include "main/Untnocturo.h"
 
 namespace nocturo {
@@ -123,39 +123,6 @@ void Tfrmnocturo::BuildPopupMenus() {
 }
 
 TDateTime Tfrmnocturo::Now() { return SystemTimeToDateTime(os_.GetLocalTime()); }
-
-void Tfrmnocturo::FormCreate() {
-  IniRead();
-  CountSec = DefCount;
-  InTray = false;
-  SystemCheck();
-  if (!SysOK || OSType.empty()) {
-    app_.ShowMessage(kUnsupportedMessage);
-    app_.Terminate();
-    return;
-  }
-  MInowClick();
-  Chk01.SetChecked(true);
-  ScrChange("base");
-}
-
-void Tfrmnocturo::FormShow() {
-  // No sender: brings ActionCode, ActionLabel and the force and wake controls
-  // in line with the checked radio button before the window appears.
-  RBClick();
-}
-
-void Tfrmnocturo::BtnCancelClick() { Close(); }
-
-void Tfrmnocturo::IniRead() {
-  // Built-in defaults until the settings file is read.
-  DefCommand = kShutdown;
-  DefCount = 15;
-  DefTime = EncodeTime(0, 30, 0);
-  DefWakeTime = EncodeTime(1, 0, 0);
-  DefMode = "after";
-  DefWakeMode = "after";
-}
 
 void Tfrmnocturo::AboutClick() {}
 void Tfrmnocturo::BtnDefClick() {}

@@ -25,6 +25,7 @@ inline constexpr const char* kAlarm = "alarm";
 const char* ActionLabelOf(const std::string& code);
 
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
+inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休止状態にはできません";
 
 class Tfrmnocturo : public ui::Form {
  public:
@@ -117,6 +118,12 @@ class Tfrmnocturo : public ui::Form {
 
  private:
   void BuildPopupMenus();
+  // Start-up: its steps, the end on an unsupported platform, the built-in
+  // defaults, and argument n of the command line lower-cased ("" if none).
+  void StartUp(bool& vetted);
+  void Refuse();
+  void UseBuiltInDefaults();
+  std::string Switch(std::size_t n);
   TDateTime Now();
 
   ui::Application& app_;

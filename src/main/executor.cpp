@@ -4,6 +4,15 @@
 namespace nocturo {
 
 void Tfrmnocturo::shutdown() {
+  // Only the two families the program knows have a road to the action. Any
+  // other value means no platform check vetted this window: no power call
+  // on a guess, the program ends as on an unsupported platform.
+  if (OSType != "NT" && OSType != "9x") {
+    app_.ShowMessage(kUnsupportedMessage);
+    Close();
+    return;
+  }
+
   // The checked radio button decides; RB03 is never looked at.
   const struct {
     const ui::RadioButton& button;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/locale_format.h"
 
 namespace nocturo {
 
@@ -38,6 +39,11 @@ inline constexpr std::uint32_t ES_DISPLAY_REQUIRED = 2;
 inline constexpr std::uint32_t TH32CS_SNAPPROCESS = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
 inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
+inline constexpr std::uint32_t MOVEFILE_REPLACE_EXISTING = 1;
+inline constexpr std::uint32_t MOVEFILE_WRITE_THROUGH = 8;
+
+// What reading a whole file came to.
+enum class FileRead { Ok, Missing, Unreadable };
 inline constexpr std::int32_t SW_SHOW = 5;
 
 // The fields of OSVERSIONINFOA the program sets or reads.
@@ -87,8 +93,8 @@ class OsPort {
   virtual SystemTime GetLocalTime() = 0;
 
   // Process.
-  virtual std::vector<std::string> CommandLineArguments() = 0;  // [0] is the program
-  virtual std::string ModuleFileName() = 0;                     // full path of the exe
+  virtual std::string GetCommandLineW() = 0;  // the whole command line, as the process got it
+  virtual std::string ModuleFileName() = 0;   // full path of the exe
   virtual std::uint32_t GetLastError() = 0;
   virtual std::string ErrorText(std::uint32_t code) = 0;  // FormatMessage, trailing space cut
 
@@ -137,6 +143,29 @@ class OsPort {
   virtual Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                              std::uint32_t processId) = 0;
   virtual bool TerminateProcess(Handle process, std::uint32_t exitCode) = 0;
+
+  // Files, by full path. The bytes are the file's own, unconverted.
+  // Missing: nothing by that name (nor its folder). Unreadable: it is there
+  // but cannot be opened or read (locked, no access, a folder).
+  virtual FileRead ReadWholeFile(const std::string& path, std::string& bytes) = 0;
+  // Creates the file, or empties an existing one, and writes the bytes to the
+  // disk; false when any of it fails (the file may then hold a part).
+  virtual bool WriteNewFile(const std::string& path, const std::string& bytes) = 0;
+  // Renames `from` to `to`; with MOVEFILE_REPLACE_EXISTING an existing `to`
+  // is replaced in the same step.
+  virtual bool MoveFileExW(const std::string& from, const std::string& to,
+                           std::uint32_t flags) = 0;
+  virtual bool DeleteFileW(const std::string& path) = 0;
+
+  // The executable's icons: the first `count` from `index`, large and small;
+  // the number of icons extracted.
+  virtual std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large,
+                                       Handle* small, std::uint32_t count) = 0;
+
+  // The user's time format (from LOCALE_STIMEFORMAT and the locale's
+  // separators and designators), its texts in the ANSI code page, and that
+  // code page's lead bytes.
+  virtual LocaleFormat GetLocaleFormat() = 0;
 
   // Version resources: the size of a file's version block, the block read
   // into the caller's buffer, and one value looked up in that buffer. Values

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
+#include <map>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,9 +21,23 @@ class FakeOs : public OsPort {
   std::vector<std::string> calls;
 
   SystemTime now{2024, 5, 3, 1, 10, 7, 35, 0};  // Wed 2024-05-01 10:07:35.000
-  std::vector<std::string> args{"C:\\nocturo\\nocturo.exe"};
+  std::string commandLine = "\"C:\\nocturo\\nocturo.exe\"";
   std::string moduleFileName = "C:\\nocturo\\nocturo.exe";
   std::uint32_t lastError = 0;
+
+  // The user's time format; the default is the 24-hour reference form.
+  LocaleFormat locale;
+  // A disk of whole files by full path, and paths that are there but cannot
+  // be read (a lock, a folder).
+  std::map<std::string, std::string> files;
+  std::set<std::string> unreadable;
+  // File calls (read, write, move, delete) are counted from 1; the numbers
+  // listed here fail. A refused write leaves half the bytes behind.
+  std::set<int> refusedFileCalls;
+  int fileCalls = 0;
+  // ExtractIconExA: the handles it gives, or none when it finds no icon.
+  bool iconsFound = true;
+  Handle largeIcon = 0x9100, smallIcon = 0x9200;
 
   // Mutex: names that exist already, and what CreateMutexA finds.
   bool mutexExists = false;
@@ -52,10 +68,19 @@ class FakeOs : public OsPort {
   std::uintptr_t shellExecuteResult = 42;  // above 32: the shell opened it
 
   SystemTime GetLocalTime() override { return now; }
-  std::vector<std::string> CommandLineArguments() override { return args; }
+  std::string GetCommandLineW() override;
   std::string ModuleFileName() override { return moduleFileName; }
   std::uint32_t GetLastError() override { return lastError; }
   std::string ErrorText(std::uint32_t code) override;
+
+  // fake_os_files.cpp
+  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
+  bool DeleteFileW(const std::string& path) override;
+  std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large, Handle* small,
+                               std::uint32_t count) override;
+  LocaleFormat GetLocaleFormat() override;
 
   Handle OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) override;
   Handle CreateMutexA(bool initialOwner, const std::string& name) override;
@@ -108,6 +133,7 @@ class FakeOs : public OsPort {
 
  private:
   void Log(std::string call) { calls.push_back(std::move(call)); }
+  bool FileCallRefused() { return refusedFileCalls.count(++fileCalls) > 0; }
   std::size_t nextProcess_ = 0;
 };
 

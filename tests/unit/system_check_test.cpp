@@ -110,9 +110,12 @@ TEST_P(UnsupportedStart, FormCreateSaysSoAndTheWindowIsNeverShown) {
             (std::vector<std::string>{"ShowMessage: このOSまたは環境では実行できません。"}));
   EXPECT_TRUE(app.Terminated());
   EXPECT_FALSE(form.SysOK);
-  // The start-up went no further than the check.
+  // The start-up went no further than the check: the settings file, then
+  // the version query, and nothing after it.
   EXPECT_FALSE(form.Chk01.Checked());
-  EXPECT_EQ(os.calls, kVersionOnly);
+  EXPECT_EQ(os.calls, (std::vector<std::string>{"GetLocaleFormat()",
+                                                "ReadWholeFile(\"C:\\nocturo\\nocturo.ini\")",
+                                                "GetVersionExA(size 148)"}));
 
   app.Run();
   EXPECT_FALSE(form.Showing());

@@ -72,15 +72,9 @@ SystemTime Win32OsPort::GetLocalTime() {
   return FromSYSTEMTIME(s);
 }
 
-std::vector<std::string> Win32OsPort::CommandLineArguments() {
-  std::vector<std::string> args;
-  int count = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv) return args;
-  for (int i = 0; i < count; ++i) args.push_back(Narrow(argv[i]));
-  LocalFree(argv);
-  return args;
-}
+// The program splits the line itself: CommandLineToArgvW's backslash rules
+// are not the ones its switches are read by.
+std::string Win32OsPort::GetCommandLineW() { return Narrow(::GetCommandLineW()); }
 
 std::string Win32OsPort::ModuleFileName() {
   std::wstring path(MAX_PATH, L'\0');
@@ -96,6 +90,18 @@ std::string Win32OsPort::ModuleFileName() {
 }
 
 std::uint32_t Win32OsPort::GetLastError() { return ::GetLastError(); }
+
+// The wide call: the path is the exe's full path, which may hold characters
+// outside the ANSI code page.
+std::uint32_t Win32OsPort::ExtractIconExA(const std::string& file, int index, Handle* large,
+                                          Handle* small, std::uint32_t count) {
+  HICON l = nullptr, s = nullptr;
+  const UINT n = ::ExtractIconExW(Widen(file).c_str(), index, large ? &l : nullptr,
+                                  small ? &s : nullptr, count);
+  if (large) *large = reinterpret_cast<Handle>(l);
+  if (small) *small = reinterpret_cast<Handle>(s);
+  return n;
+}
 
 std::string Win32OsPort::ErrorText(std::uint32_t code) {
   wchar_t* buffer = nullptr;

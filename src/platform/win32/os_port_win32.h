@@ -10,10 +10,22 @@ class Win32OsPort final : public OsPort {
  public:
   SystemTime GetLocalTime() override;
 
-  std::vector<std::string> CommandLineArguments() override;
+  std::string GetCommandLineW() override;
   std::string ModuleFileName() override;
   std::uint32_t GetLastError() override;
   std::string ErrorText(std::uint32_t code) override;
+
+  // os_port_win32_files.cpp
+  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
+  bool DeleteFileW(const std::string& path) override;
+
+  // os_port_win32_locale.cpp
+  LocaleFormat GetLocaleFormat() override;
+
+  std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large, Handle* small,
+                               std::uint32_t count) override;
 
   Handle OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
                     const std::string& name) override;

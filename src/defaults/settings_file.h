@@ -1,0 +1,82 @@
+// The settings file: where it lies, its sections, keys and built-in values,
+// and the in-memory INI object on it that the start-up reads and the
+// defaults dialog writes.
+//
+// Writing, as the defaults dialog does it:
+//   MemIniFile ini(os, SettingsPath(os.ModuleFileName()));  // loads; may throw
+//   ini.WriteString(kSectionDefault, kKeyCommand, code);
+//   ini.WriteInteger(kSectionDefault, kKeyCountWritten, count);
+//   ini.WriteTime(kSectionDefault, kKeyTimeWritten, time);
+//   ini.WriteString(kSectionDefault, kKeyMode, mode);
+//   ini.WriteTime(kSectionWakeup, kKeyTimeWritten, wakeTime);
+//   ini.WriteString(kSectionWakeup, kKeyMode, wakeMode);
+//   ini.UpdateFile();                                        // may throw
+// Both throws are SettingsFileError, whose what() is the message for the user.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/datetime.h"
+#include "defaults/ini_file.h"
+#include "platform/os_port.h"
+
+namespace nocturo {
+
+inline constexpr const char* kSectionDefault = "default";
+inline constexpr const char* kSectionWakeup = "wakeup";
+// Keys are read in lower case and two are written with a capital; names
+// match case-blind, so both meet the same entries.
+inline constexpr const char* kKeyCommand = "command";
+inline constexpr const char* kKeyCount = "count";
+inline constexpr const char* kKeyCountWritten = "Count";
+inline constexpr const char* kKeyTime = "time";
+inline constexpr const char* kKeyTimeWritten = "Time";
+inline constexpr const char* kKeyMode = "mode";
+
+// What stands in for a missing entry or a value that does not convert.
+inline constexpr const char* kBuiltInCommand = "shutdown";
+inline constexpr std::int32_t kBuiltInCount = 15;
+inline constexpr TDateTime kBuiltInTime = 30.0 / (24 * 60);      // 0:30:00
+inline constexpr TDateTime kBuiltInWakeTime = 60.0 / (24 * 60);  // 1:00:00
+inline constexpr const char* kBuiltInMode = "after";
+
+// The executable's path with its extension replaced by ".ini"; the
+// extension starts at the last "." after the last "\" or ":", and a name
+// without one gets ".ini" appended.
+std::string SettingsPath(std::string_view exePath);
+
+// The file exists but cannot be read, or cannot be written; the message
+// names its full path.
+class SettingsFileError : public std::runtime_error {
+ public:
+  static SettingsFileError CannotOpen(const std::string& path);
+  static SettingsFileError CannotCreate(const std::string& path);
+
+ private:
+  explicit SettingsFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The INI object on a file, with the user's time format.
+class MemIniFile : public IniFile {
+ public:
+  // Loads the whole file; no file gives no sections. Throws CannotOpen when
+  // the file is there but cannot be read.
+  MemIniFile(OsPort& os, std::string path);
+
+  // Writes the whole content back. The file is never left cut short: the
+  // text goes to a temporary file beside it, which then replaces the file in
+  // one step. When anything fails, the file keeps what it held and
+  // CannotCreate is thrown.
+  void UpdateFile();
+
+  const std::string& FileName() const { return path_; }
+
+ private:
+  OsPort& os_;
+  std::string path_;
+};
+
+}  // namespace nocturo

@@ -1,0 +1,100 @@
+// The start-up sequence, the command-line switches and the quit button.
+#include <string>
+
+#include "core/command_line.h"
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+void Tfrmnocturo::FormCreate() {
+  bool vetted = false;
+  try {
+    StartUp(vetted);
+  } catch (...) {
+    // Nothing may leave a window behind that the platform check has not
+    // passed: the executor would find no family to act for. Such a start
+    // ends as on an unsupported platform. After the check, an error goes to
+    // the platform's error box as from any handler.
+    if (vetted) throw;
+    SysOK = false;
+    OSType.clear();
+    Refuse();
+  }
+}
+
+void Tfrmnocturo::StartUp(bool& vetted) {
+  try {
+    IniRead();
+  } catch (const std::exception& e) {
+    // A settings file that is there but cannot be read: say so, and start
+    // with the built-in values; everything after this still runs.
+    UseBuiltInDefaults();
+    app_.ShowMessage(e.what());
+  }
+  CountSec = DefCount;
+  InTray = false;
+  SystemCheck();
+  if (!SysOK || OSType.empty()) {
+    Refuse();
+    return;
+  }
+  vetted = true;
+  MInowClick();
+  Chk01.SetChecked(true);
+  ScrChange("base");
+  os_.ExtractIconExA(os_.ModuleFileName(), 0, &IconLarge, &IconSmall, 1);
+
+  // Checking a radio button that was not checked runs RBClick. The switch
+  // comes after the capability rule, so it checks its button even where
+  // that rule has disabled it.
+  const std::string action = Switch(1);
+  if (action == "/l") {
+    RB01.SetChecked(true);
+  } else if (action == "/r") {
+    RB04.SetChecked(true);
+  } else if (action == "/sd") {
+    RB02.SetChecked(true);
+  } else if (action == "/h") {
+    if (OSType == "NT") RB06.SetChecked(true);
+  } else if (action == "/sus") {
+    RB05.SetChecked(true);
+  }
+  if (Switch(2) == "/unc") Chk01.SetChecked(false);
+}
+
+void Tfrmnocturo::Refuse() {
+  try {
+    app_.ShowMessage(kUnsupportedMessage);
+  } catch (...) {
+    // The program ends all the same.
+  }
+  app_.Terminate();
+}
+
+void Tfrmnocturo::FormShow() {
+  // A switch runs the count-down and the action before the window appears;
+  // nothing is armed for it.
+  const std::string action = Switch(1);
+  if (action == "/l" || action == "/r" || action == "/sd" || action == "/sus") {
+    if (CountDown(CountSec)) shutdown();
+  }
+  if (action == "/h") {
+    if (OSType != "NT") {
+      app_.ShowMessage(kHibernateNeedsNtMessage);
+    } else if (CountDown(CountSec)) {
+      shutdown();
+    }
+  }
+  // No sender: brings ActionCode, ActionLabel and the force and wake controls
+  // in line with the checked radio button before the window appears.
+  RBClick();
+}
+
+void Tfrmnocturo::BtnCancelClick() { Close(); }
+
+std::string Tfrmnocturo::Switch(std::size_t n) {
+  const std::vector<std::string> args = SplitCommandLine(os_.GetCommandLineW());
+  return n < args.size() ? LowerAscii(args[n]) : std::string();
+}
+
+}  // namespace nocturo

@@ -1,0 +1,70 @@
+// The user's time format for the settings file's times. The texts come from
+// the wide locale calls and are handed on in the ANSI code page, the
+// encoding of the file they are compared with and written into.
+#include "platform/win32/os_port_win32.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace nocturo::win32 {
+namespace {
+
+std::wstring LocaleText(LCTYPE type) {
+  wchar_t buffer[128] = {};
+  const int n = ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 128);
+  return n > 0 ? std::wstring(buffer) : std::wstring();
+}
+
+std::string Ansi(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                          nullptr, nullptr);
+  return out;
+}
+
+// The clock of a time format picture such as "h:mm:ss tt" or "tt hh:mm:ss":
+// false when it names no hour (the caller then asks the older settings).
+bool ReadTimePicture(const std::wstring& picture, LocaleFormat& locale) {
+  std::size_t hour = std::wstring::npos, marker = std::wstring::npos;
+  bool quoted = false;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const wchar_t c = picture[i];
+    if (c == L'\'') quoted = !quoted;
+    if (quoted) continue;
+    if ((c == L'h' || c == L'H') && hour == std::wstring::npos) hour = i;
+    if (c == L't' && marker == std::wstring::npos) marker = i;
+  }
+  if (hour == std::wstring::npos) return false;
+  locale.twelveHour = picture[hour] == L'h';
+  locale.hourLeadingZero = hour + 1 < picture.size() && picture[hour + 1] == picture[hour];
+  locale.designatorBefore = marker != std::wstring::npos && marker < hour;
+  return true;
+}
+
+}  // namespace
+
+LocaleFormat Win32OsPort::GetLocaleFormat() {
+  LocaleFormat locale;
+  if (std::string s = Ansi(LocaleText(LOCALE_STIME)); !s.empty()) locale.timeSeparator = s;
+  if (std::string s = Ansi(LocaleText(LOCALE_SDECIMAL)); !s.empty()) locale.decimalSeparator = s;
+  locale.timeAMString = Ansi(LocaleText(LOCALE_S1159));
+  locale.timePMString = Ansi(LocaleText(LOCALE_S2359));
+  // The time format picture is what the user sets and what the system
+  // formats times with; the single settings are derived from it and kept
+  // only for older systems.
+  if (!ReadTimePicture(LocaleText(LOCALE_STIMEFORMAT), locale)) {
+    locale.twelveHour = LocaleText(LOCALE_ITIME) == L"0";
+    locale.hourLeadingZero = LocaleText(LOCALE_ITLZERO) == L"1";
+    locale.designatorBefore = LocaleText(LOCALE_ITIMEMARKPOSN) == L"1";
+  }
+  for (int byte = 0; byte < 256; ++byte)
+    locale.leadByte[static_cast<std::size_t>(byte)] = ::IsDBCSLeadByte(static_cast<BYTE>(byte));
+  return locale;
+}
+
+}  // namespace nocturo::win32
