@@ -176,8 +176,21 @@ void DateTimePicker::SetFormat(std::string format) {
   Notify(Prop::Format);
 }
 
+TDateTime DateTimePicker::MinValue() { return EncodeDateTime(1752, 9, 14); }
+TDateTime DateTimePicker::MaxValue() { return EncodeDateTime(9999, 12, 31); }
+
+namespace {
+TDateTime InPickerRange(TDateTime value) {
+  if (ToMilliseconds(value) < ToMilliseconds(DateTimePicker::MinValue()))
+    return DateTimePicker::MinValue();
+  if (ToMilliseconds(value) > ToMilliseconds(DateTimePicker::MaxValue()))
+    return DateTimePicker::MaxValue();
+  return value;
+}
+}  // namespace
+
 void DateTimePicker::SetValue(TDateTime value) {
-  value_ = value;
+  value_ = InPickerRange(value);
   Notify(Prop::Value);
 }
 
@@ -200,7 +213,7 @@ void DateTimePicker::UserEdit(TDateTime shown) {
     next.wMinute = now.wMinute;
     if (format_.find('s') != std::string::npos) next.wSecond = now.wSecond;
   }
-  value_ = SystemTimeToDateTime(next);
+  value_ = InPickerRange(SystemTimeToDateTime(next));
   if (OnChange) OnChange(*this);
 }
 

@@ -202,7 +202,13 @@ class DateTimePicker : public Control {
 
   // The whole value, date and time of day, whatever the format shows.
   TDateTime Value() const { return value_; }
-  // Stores the value exactly; runs no OnChange.
+  // The moments a picker can hold, as the native pickers take them: from the
+  // first day of the Gregorian calendar they know to the start of the last
+  // day of year 9999. A value outside is held at the nearer end, so that what
+  // the picker shows is always what the program holds.
+  static TDateTime MinValue();
+  static TDateTime MaxValue();
+  // Stores the value exactly (within the range); runs no OnChange.
   void SetValue(TDateTime value);
   // Replaces the time of day only, keeping the date; runs no OnChange.
   void SetTime(TDateTime timeOfDay);

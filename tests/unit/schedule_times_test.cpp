@@ -270,7 +270,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EditRow{"WakeDate", "DTPWakeDate", At(2024, 5, 4, 23, 0),
                               "2024-05-01 10:30:20.125", "2024-05-04 11:00:40.000"},
                       EditRow{"WakeTime", "DTPWakeTime", At(2024, 5, 9, 6, 45),
-                              "2024-05-01 10:30:20.125", "2024-05-01 06:45:40.000"}),
+                              "2024-05-01 10:30:20.125", "2024-05-01 06:45:40.000"},
+                      // The last day a picker can show begins at its last
+                      // moment: the pair meets there, not a day apart.
+                      EditRow{"TargetDateToTheLastDay", "DTPDate", At(9999, 12, 31, 7, 45),
+                              "9999-12-31 00:00:00.000", "2024-05-01 11:00:40.000"},
+                      EditRow{"WakeDateToTheLastDay", "DTPWakeDate", At(9999, 12, 31),
+                              "2024-05-01 10:30:20.125", "9999-12-31 00:00:00.000"},
+                      EditRow{"TargetDateToTheFirstDay", "DTPDate", At(1752, 9, 14),
+                              "1752-09-14 10:30:20.125", "2024-05-01 11:00:40.000"},
+                      EditRow{"WakeDateBeforeTheFirstDay", "DTPWakeDate", At(1601, 1, 1, 12),
+                              "2024-05-01 10:30:20.125", "1752-09-14 00:00:00.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

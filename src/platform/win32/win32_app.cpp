@@ -329,6 +329,14 @@ void Win32Application::CreateControl(FormPeer& peer, ControlPeer& cp, const Cont
       break;
     case ControlKind::DateTimePicker:
       SendMessageW(cp.hwnd, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      {
+        // The model's range, so that the picker never takes on its own a
+        // moment the program cannot hold (nor refuses one it holds).
+        SYSTEMTIME range[2] = {ToSystemTime(ui::DateTimePicker::MinValue()),
+                               ToSystemTime(ui::DateTimePicker::MaxValue())};
+        SendMessageW(cp.hwnd, DTM_SETRANGE, GDTR_MIN | GDTR_MAX,
+                     reinterpret_cast<LPARAM>(range));
+      }
       Push(cp, Prop::Format);
       Push(cp, Prop::Value);
       break;
