@@ -47,6 +47,9 @@ constexpr const wchar_t* kUsage =
     L"                                 (DTN_DATETIMECHANGE); leaves the focus on it\n"
     L"  hold                           waits until killed (keeps the wineserver warm)\n"
     L"  state <title>                  visible iconic enabled foreground (0 or 1 each)\n"
+    L"  origin <title>                 the client area's top left corner on the screen: x y\n"
+    L"  restore <title>                restores a minimized window as its taskbar button\n"
+    L"                                 does (posts WM_SYSCOMMAND SC_RESTORE)\n"
     L"  exitwindows <flags>            ExitWindowsEx(flags, 0) as another program would\n"
     L"                                 (a log-off or shutdown request): result lasterror\n";
 
@@ -545,7 +548,8 @@ int Run(std::vector<std::wstring> args) {
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
 
   bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
-                            cmd == L"msgbox" || cmd == L"state")) ||
+                            cmd == L"msgbox" || cmd == L"state" || cmd == L"origin" ||
+                            cmd == L"restore")) ||
                (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
                            cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
                (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
@@ -560,6 +564,13 @@ int Run(std::vector<std::wstring> args) {
   if (cmd == L"list") return List(top);
   if (cmd == L"geom") return Geometry(top);
   if (cmd == L"state") return State(top);
+  if (cmd == L"origin") {
+    POINT p{0, 0};
+    ClientToScreen(top, &p);
+    Out(Num(p.x) + L"\t" + Num(p.y) + L"\n");
+    return 0;
+  }
+  if (cmd == L"restore") return PostMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
   if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
   if (cmd == L"msgbox") return MsgBox(top);
   if (cmd == L"key") {

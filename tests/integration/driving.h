@@ -1,0 +1,199 @@
+// Driving nocturo.exe from the tests as a user does, through the driver:
+// finding its windows and controls, reading their state, waiting for a
+// condition with a bound.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "relay_trace.h"
+#include "wine_session.h"
+
+namespace nocturo::it {
+
+using Drive = std::function<DriverResult(const std::vector<std::string>&)>;
+
+// The main window is the "Nocturo" with the quit button; the count-down dialog
+// the one with the abort button.
+inline const std::vector<std::string> kMain{"--class", "!#32770", "--with", "終了"};
+inline const std::vector<std::string> kCount{"--with", "中止"};
+
+inline std::vector<std::string> On(const std::vector<std::string>& window,
+                                   const std::vector<std::string>& command) {
+  std::vector<std::string> args = window;
+  args.insert(args.end(), command.begin(), command.end());
+  return args;
+}
+
+inline bool WaitUntil(const std::function<bool()>& condition, Millis bound) {
+  auto deadline = Clock::now() + bound;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Millis(20));
+  }
+}
+
+inline std::vector<ControlInfo> ListOf(const Drive& drive, const std::vector<std::string>& window,
+                                       const std::string& title = "Nocturo") {
+  DriverResult r = drive(On(window, {"list", title}));
+  return r.exitCode == 0 ? ParseControls(r.lines) : std::vector<ControlInfo>{};
+}
+
+inline const ControlInfo* Find(const std::vector<ControlInfo>& all, const std::string& text) {
+  for (const ControlInfo& c : all)
+    if (c.text == text) return &c;
+  return nullptr;
+}
+
+// What `nocdriver state` tells of a window (the foreground flag left out).
+struct WindowState {
+  bool visible = false, iconic = false, enabled = false;
+};
+
+inline std::optional<WindowState> StateOf(const Drive& drive, const std::vector<std::string>& window) {
+  DriverResult r = drive(On(window, {"state", "Nocturo"}));
+  if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
+  std::vector<std::string> f = SplitFields(r.lines[0]);
+  if (f.size() != 4) return std::nullopt;
+  return WindowState{f[0] == "1", f[1] == "1", f[2] == "1"};
+}
+
+// Clicks a radio button or check box and waits until its mark is `checked`.
+inline void SetMark(const Drive& drive, const std::string& caption, bool checked) {
+  std::vector<ControlInfo> all = ListOf(drive, kMain);
+  const ControlInfo* c = Find(all, caption);
+  ASSERT_NE(c, nullptr) << "no control " << caption;
+  if ((c->check == 1) == checked) return;
+  ASSERT_TRUE(c->enabled) << caption << " is disabled";
+  ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", caption})).exitCode, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::vector<ControlInfo> now = ListOf(drive, kMain);
+        const ControlInfo* n = Find(now, caption);
+        return n && (n->check == 1) == checked;
+      },
+      Millis(3000)))
+      << caption << " did not become " << (checked ? "checked" : "unchecked");
+}
+
+inline std::string TextOf(const Drive& drive, const std::vector<std::string>& window,
+                   const std::string& control) {
+  DriverResult r = drive(On(window, {"text", "Nocturo", control}));
+  return r.exitCode == 0 && !r.lines.empty() ? r.lines[0] : "";
+}
+
+// Moves the target a year back as a user does it with the keyboard: into the
+// date picker, the right arrow selects its first field (the year; Wine's
+// picker ignores Home), the down arrow lowers it, and the picker reports the
+// edit to the program. Gives the date the picker then shows.
+inline void TargetAYearBack(const Drive& drive, std::string& shown) {
+  const std::string picker = "SysDateTimePick32[0]";  // DTPDate
+  const std::string timePicker = "SysDateTimePick32[1]";  // DTPTime
+  std::string before = TextOf(drive, kMain, picker);
+  ASSERT_TRUE(std::regex_match(before, std::regex(R"(\d{4}/\d{2}/\d{2})"))) << before;
+  DriverResult targetBefore = drive(On(kMain, {"getdt", "Nocturo", timePicker}));
+  ASSERT_EQ(targetBefore.exitCode, 0);
+  ASSERT_EQ(drive(On(kMain, {"focus", "Nocturo", picker})).exitCode, 0);
+  ASSERT_EQ(drive(On(kMain, {"key", "Nocturo", "right", picker})).exitCode, 0);
+  ASSERT_EQ(drive(On(kMain, {"key", "Nocturo", "down", picker})).exitCode, 0);
+
+  std::string after;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        after = TextOf(drive, kMain, picker);
+        return after != before;
+      },
+      Millis(3000)))
+      << "the date picker still shows " << before;
+  const int year = std::stoi(before.substr(0, 4));
+  EXPECT_EQ(after, std::to_string(year - 1) + before.substr(4)) << "the shown date";
+  shown = after;
+  // The program heard of it: the time picker, kept in step with the target,
+  // has the new date with the same time of day.
+  DriverResult target = drive(On(kMain, {"getdt", "Nocturo", timePicker}));
+  ASSERT_EQ(target.exitCode, 0);
+  ASSERT_FALSE(target.lines.empty());
+  EXPECT_EQ(target.lines[0],
+            std::to_string(year - 1) + targetBefore.lines.at(0).substr(4))
+      << "the target moves a year back";
+}
+
+// Real input through the X server, as a user's mouse and keyboard: xdotool
+// with its arguments, bounded.
+inline bool Xdo(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Child x(argv, {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+  return x.WaitExit(Millis(10000)) == 0;
+}
+
+// The screen point at the centre of a control of a window.
+inline std::optional<std::pair<int, int>> ScreenCentre(const Drive& drive,
+                                                       const std::vector<std::string>& window,
+                                                       const std::string& title,
+                                                       const ControlInfo& control) {
+  DriverResult r = drive(On(window, {"origin", title}));
+  if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
+  std::vector<std::string> f = SplitFields(r.lines[0]);
+  if (f.size() != 2) return std::nullopt;
+  return std::make_pair(std::stoi(f[0]) + control.rect.left + control.rect.width / 2,
+                        std::stoi(f[1]) + control.rect.top + control.rect.height / 2);
+}
+
+// A real click on the control with this caption, in the window with this title.
+inline void ClickOn(const Drive& drive, const std::vector<std::string>& window,
+                    const std::string& caption, const std::string& title = "Nocturo") {
+  std::vector<ControlInfo> all = ListOf(drive, window, title);
+  const ControlInfo* c = Find(all, caption);
+  ASSERT_NE(c, nullptr) << "no control " << caption;
+  std::optional<std::pair<int, int>> at = ScreenCentre(drive, window, title, *c);
+  ASSERT_TRUE(at.has_value()) << "where is " << caption;
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                   "1"}))
+      << "xdotool click on " << caption;
+}
+
+// The fixture of the tests that drive a schedule: the driver on the shared
+// session, and Wine's relay trace of the power calls on request.
+class ActionTest : public NocturoTest {
+ protected:
+  void SetUp() override {
+    NocturoTest::SetUp();
+    drive_ = [this](const std::vector<std::string>& args) { return Driver(args); };
+  }
+
+  void TearDown() override {
+    if (relaySet_) {
+      Child reg(session().WineCommand(
+                    "reg", {"delete", "HKCU\\Software\\Wine\\Debug", "/v", "RelayInclude", "/f"}),
+                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+      reg.WaitExit(Millis(30000));
+    }
+    NocturoTest::TearDown();
+  }
+
+  // Relay tracing in the shared session, for the processes started with
+  // kRelayEnv; the others are not affected.
+  void TraceActions() {
+    relaySet_ = true;
+    Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
+                                            "RelayInclude", "/d", kRelayInclude, "/f"}),
+              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
+  }
+
+  std::string TestDir() const { return std::filesystem::path(exePath()).parent_path().string(); }
+
+  Drive drive_;
+  bool relaySet_ = false;
+};
+
+}  // namespace nocturo::it
