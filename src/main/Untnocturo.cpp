@@ -1,6 +1,8 @@
 // Construction of the main window, its controls and their wiring.
 #include "main/Untnocturo.h"
 
+#include "about/Untnocturoabout.h"
+
 namespace nocturo {
 
 Tfrmnocturo* frmnocturo = nullptr;
@@ -124,7 +126,11 @@ void Tfrmnocturo::BuildPopupMenus() {
 
 TDateTime Tfrmnocturo::Now() { return SystemTimeToDateTime(os_.GetLocalTime()); }
 
-void Tfrmnocturo::AboutClick() {}
+void Tfrmnocturo::AboutClick() {
+  // Freed when it goes out of scope, also when an exception passes.
+  TfrmAbout dialog(*this, os_);
+  dialog.ShowModal();
+}
 void Tfrmnocturo::BtnDefClick() {}
 
 }  // namespace nocturo
