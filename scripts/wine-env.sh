@@ -57,9 +57,12 @@ noc_locale_ensure() {
 noc_locale_ensure
 
 # Fonts the program asks for mapped to the IPA fonts (otherwise digits and
-# Latin letters come out as boxes), and Wine drawing its own window frames
+# Latin letters come out as boxes), Japanese glyphs linked into Wine's UI
+# fonts, and Wine drawing its own window frames
 # (without a window manager a "managed" window takes seconds to close).
 # regedit wants UTF-16 for the non-ASCII value names.
+# "ipagp.ttf,IPAPGothic" as a REG_MULTI_SZ in UTF-16LE.
+NOC_FONTLINK_HEX=69,00,70,00,61,00,67,00,70,00,2e,00,74,00,74,00,66,00,2c,00,49,00,50,00,41,00,50,00,47,00,6f,00,74,00,68,00,69,00,63,00,00,00,00,00
 noc_prefix_reg() {
   cat <<'REG'
 Windows Registry Editor Version 5.00
@@ -70,7 +73,15 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]
 REG
+  # Wine's UI fonts (menus, message boxes, tool tips) have no Japanese: link
+  # them to the IPA font, as Windows links its UI fonts to its CJK fonts.
+  local face
+  for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
+    printf '"%s"=hex(7):%s\n' "$face" "$NOC_FONTLINK_HEX"
+  done
 }
 
 # Creates the prefix (wineboot -i) and imports the settings above; does
