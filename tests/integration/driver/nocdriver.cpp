@@ -30,6 +30,8 @@ constexpr const wchar_t* kUsage =
     L"                                 its standard input closes\n"
     L"  wait <title> <timeout_ms>      a visible window with the title appears: hwnd pid\n"
     L"  gone <title> <timeout_ms>      no window with the title is left\n"
+    L"  closewhen <title> <timeout_ms> prints \"ready\", then closes (WM_CLOSE) a window\n"
+    L"                                 with the title as soon as it is visible: hwnd pid\n"
     L"  geom <title>                   left top width height (screen), client width height\n"
     L"  list <title>                   its controls: hwnd class id type enabled visible\n"
     L"                                 focused check left top width height text\n"
@@ -361,6 +363,27 @@ int Watch() {
   return 0;
 }
 
+// For the benchmark: running before the program starts, it closes the
+// window within a few milliseconds of its showing, so that a start-to-exit
+// time holds no driver start-up.
+int CloseWhen(const std::wstring& title, DWORD timeout) {
+  Out(L"ready\n");
+  ULONGLONG deadline = GetTickCount64() + timeout;
+  for (;;) {
+    std::vector<HWND> m = Matching(title);
+    if (!m.empty() && Visible(m.front())) {
+      if (!PostMessageW(m.front(), WM_CLOSE, 0, 0)) return 1;
+      Out(Hex(m.front()) + L"\t" + Num(PidOf(m.front())) + L"\n");
+      return 0;
+    }
+    if (GetTickCount64() >= deadline) {
+      Err(L"nocdriver: timed out waiting for \"" + title + L"\"\n");
+      return 1;
+    }
+    Sleep(5);
+  }
+}
+
 int Geometry(HWND top) {
   RECT w = {}, c = {};
   GetWindowRect(top, &w);
@@ -546,6 +569,8 @@ int Run(std::vector<std::wstring> args) {
   if (cmd == L"exitwindows" && n == 1) return EndSession(arg(1));
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
+  if (cmd == L"closewhen" && n == 2)
+    return CloseWhen(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())));
 
   bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
                             cmd == L"msgbox" || cmd == L"state" || cmd == L"origin" ||

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# Measures nocturo.exe against minimal_window.exe (bench/: one window class,
+# one window, a message loop; same toolchain and flags) in one Wine prefix on
+# one private Xvfb, and prints medians, ratios and targets:
+#   - start -> main window visible -> closed: wall time from starting the
+#     Wine process to its exit; nocdriver (already running) closes the
+#     window as soon as it is visible. A keeper process holds the wineserver
+#     warm, and one unmeasured cycle of each program goes first.
+#   - peak memory: /usr/bin/time's maximum RSS of the Wine process, i.e. the
+#     kernel's high-water mark of resident memory (VmHWM) over the whole life
+#     of the process, closing included, read when it has ended.
+#   - the exe's size as built and stripped. Both programs run stripped, as
+#     the release package ships nocturo.exe.
+#   - armed: a schedule a year ahead set through the controls (hibernation,
+#     the date picker edited, "設定"), then over NOC_BENCH_IDLE seconds (60)
+#     the process's CPU time (utime+stime of /proc/PID/stat) and its wake-ups
+#     (see below); beside it the minimal window with a bare one-second timer.
+# The runs alternate the two programs, NOC_BENCH_RUNS (7) of each.
+# Builds what it needs with the mingw64 preset (into $NOC_BUILD_DIR, default
+# build/mingw64). The prefix is $WINEPREFIX, default build/bench-prefix (its
+# own: the integration tests restart the server of theirs). Nothing else may
+# run nocturo.exe in that prefix meanwhile (the single-instance guard).
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+runs=${NOC_BENCH_RUNS:-7}
+idle=${NOC_BENCH_IDLE:-60}
+build=${NOC_BUILD_DIR:-$repo/build/mingw64}
+export WINEPREFIX=${WINEPREFIX:-$repo/build/bench-prefix}
+
+scripts/install-deps.sh
+cmake --preset mingw64 -B "$build" >/dev/null
+cmake --build "$build" --target nocturo nocdriver minimal_window >/dev/null
+
+. scripts/wine-env.sh
+noc_prefix_ensure
+# A private display whatever the caller has: same screen for both programs.
+unset DISPLAY
+noc_xvfb_start
+# The pointer in a corner, away from the windows: under Wine a button under
+# the pointer polls it every millisecond (hover tracking), which would be
+# counted as the program's own work.
+xdotool mousemove 1023 767
+
+work=$(mktemp -d "$repo/build/bench.XXXXXX")
+log=$work/wine.log
+# Fresh copies (the settings file lives beside the exe), stripped as shipped.
+x86_64-w64-mingw32-strip -o "$work/nocturo.exe" "$build/nocturo.exe"
+x86_64-w64-mingw32-strip -o "$work/minimal_window.exe" "$build/minimal_window.exe"
+
+keeper=
+cleanup() {
+  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
+  timeout 30 "$WINESERVER" -w || "$WINESERVER" -k || true
+  noc_xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+drv() { noc_clean "$NOC_WINE" "$build/nocdriver.exe" "$@" </dev/null 2>>"$log"; }
+die() { echo "bench: $*" >&2; exit 1; }
+
+noc_exec_clean "$NOC_WINE" "$build/nocdriver.exe" hold </dev/null >>"$log" 2>&1 &
+keeper=$!
+drv windows >/dev/null || die "the driver does not run under Wine (see $log)"
+if drv windows | cut -f5 | grep -qx Nocturo; then
+  die "a Nocturo window is already open in $WINEPREFIX"
+fi
+
+# Microseconds since the epoch.
+now_us() { local t=$EPOCHREALTIME; echo $((10#${t/./})); }
+
+# cycle NAME: one start-to-exit of the program; appends "ms rss_kb cpu_ms" to $work/NAME.
+cycle() {
+  local name=$1 exe title filter
+  case $name in
+    nocturo) exe=$work/nocturo.exe title=Nocturo filter=('--class' '!#32770') ;;
+    minimal) exe=$work/minimal_window.exe title=Minimal filter=() ;;
+  esac
+  local out=$work/closer.out rss=$work/rss.out
+  : >"$out"
+  noc_exec_clean "$NOC_WINE" "$build/nocdriver.exe" "${filter[@]}" closewhen "$title" 30000 \
+    </dev/null >"$out" 2>>"$log" &
+  local closer=$! i
+  for ((i = 0; i < 3000; i++)); do
+    grep -q ready "$out" && break
+    kill -0 "$closer" 2>/dev/null || break
+    sleep 0.01
+  done
+  grep -q ready "$out" || die "nocdriver closewhen did not start"
+  local t0 t1
+  t0=$(now_us)
+  noc_clean timeout 60 /usr/bin/time -f '%M %U %S' -o "$rss" "$NOC_WINE" "$exe" </dev/null >>"$log" 2>&1 ||
+    die "$name did not run to its end (see $log)"
+  t1=$(now_us)
+  wait "$closer" || die "nocdriver did not see the window of $name"
+  local kb user sys
+  read -r kb user sys < <(tail -n1 "$rss")
+  echo "$(((t1 - t0) / 1000)).$(((t1 - t0) % 1000 / 100)) $kb $(awk -v u="$user" -v s="$sys" 'BEGIN {print (u + s) * 1000}')" >>"$work/$name"
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+column_of() { cut -d' ' -f"$2" "$work/$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v <= t) ? "met" : "MISSED"}'; }
+
+echo "warming up..." >&2
+cycle nocturo
+cycle minimal
+: >"$work/nocturo"
+: >"$work/minimal"
+for ((r = 1; r <= runs; r++)); do
+  echo "run $r of $runs" >&2
+  cycle nocturo
+  cycle minimal
+done
+
+# Sizes in bytes; KB below are 1000 bytes.
+size_built=$(stat -c %s "$build/nocturo.exe")
+size_stripped=$(stat -c %s "$work/nocturo.exe")
+min_built=$(stat -c %s "$build/minimal_window.exe")
+min_stripped=$(stat -c %s "$work/minimal_window.exe")
+
+# ---- idle cost ------------------------------------------------------------
+# CPU: utime+stime (fields 14 and 15 of /proc/PID/stat: all threads, dead
+# ones included, in clock ticks of 10 ms); schedstat's nanoseconds (first
+# field of /proc/PID/task/*/schedstat) as a finer check.
+# Wake-ups: the process is sampled every 10 ms (third field of each thread's
+# schedstat: how often it was put on a CPU); a wake-up is the process running
+# after at least one such interval without running (a message handled
+# across a sample boundary is still one). Under Wine one wake-up, e.g. one
+# WM_TIMER, is several context switches, as every call into the wineserver
+# waits for its reply: the voluntary switches (/proc/PID/task/*/status, each
+# one a sleep) are shown apart, and so is the minimal window with a bare
+# one-second timer.
+tick_hz=$(getconf CLK_TCK)
+# counters PID: "ticks voluntary involuntary ns threads"
+counters() {
+  local pid=$1 f t k v vol=0 inv=0 ns=0 threads=0 a
+  read -r -a f <"/proc/$pid/stat"
+  for t in /proc/"$pid"/task/*; do
+    while read -r k v; do
+      case $k in
+        voluntary_ctxt_switches:) vol=$((vol + v)) ;;
+        nonvoluntary_ctxt_switches:) inv=$((inv + v)) ;;
+      esac
+    done <"$t/status"
+    read -r a _ <"$t/schedstat"
+    ns=$((ns + a)) threads=$((threads + 1))
+  done
+  # stat's second field (comm) holds no blank for a Wine process.
+  echo "$((f[13] + f[14])) $vol $inv $ns $threads"
+}
+# idle_cost PID: "cpu_% wakeups/s voluntary/s involuntary/s schedstat_cpu_% threads"
+idle_cost() {
+  local pid=$1 a b t0 t1 end fd sum prev=-1 ran=1 active=0 t x y z
+  sleep 2  # let the window settle (minimizing, the icon) before counting
+  exec {fd}<> <(:)  # nothing ever comes: read -t on it sleeps without a fork
+  read -r -a a < <(counters "$pid")
+  t0=${EPOCHREALTIME/./}
+  end=$((10#$t0 + idle * 1000000))
+  while ((10#${EPOCHREALTIME/./} < end)); do
+    sum=0
+    for t in /proc/"$pid"/task/*/schedstat; do
+      read -r x y z <"$t" && sum=$((sum + z))
+    done
+    if ((sum != prev)); then
+      ((ran)) || active=$((active + 1))
+      ran=1
+    else
+      ran=0
+    fi
+    prev=$sum
+    read -r -t 0.01 -u "$fd" _ || true
+  done
+  t1=${EPOCHREALTIME/./}
+  read -r -a b < <(counters "$pid")
+  exec {fd}<&-
+  awk -v tk=$((b[0] - a[0])) -v vol=$((b[1] - a[1])) -v inv=$((b[2] - a[2])) \
+    -v ns=$((b[3] - a[3])) -v act="$active" -v us=$((10#$t1 - 10#$t0)) -v hz="$tick_hz" \
+    -v th="${b[4]}" 'BEGIN {
+      s = us / 1e6
+      printf "%.3f %.2f %.2f %.2f %.3f %d\n", 100 * tk / hz / s, act / s, vol / s, inv / s, 100 * ns / 1e9 / s, th
+    }'
+}
+
+# end_app PID: waits up to 5 s for the program to end, then kills it.
+end_app() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+echo "armed nocturo.exe, ${idle} s..." >&2
+noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" </dev/null >>"$log" 2>&1 &
+app=$!
+main=('--class' '!#32770')
+drv "${main[@]}" wait Nocturo 30000 >/dev/null || die "no main window"
+drv "${main[@]}" click Nocturo 休止状態 >/dev/null || die "no radio button 休止状態"
+drv "${main[@]}" editdt Nocturo 'SysDateTimePick32[0]' "$(date -d '+1 year' '+%Y-%m-%d %H:%M:%S.000')" \
+  >/dev/null || die "the date picker did not take the date"
+drv "${main[@]}" click Nocturo 設定 >/dev/null || die "no button 設定"
+for ((i = 0; i < 100; i++)); do
+  drv "${main[@]}" text Nocturo 停止 >/dev/null && break
+  sleep 0.05
+done
+drv "${main[@]}" text Nocturo 停止 >/dev/null || die "arming did not turn 設定 into 停止"
+read -r -a armed < <(idle_cost "$app")
+drv "${main[@]}" text Nocturo 停止 >/dev/null || die "the schedule did not stay armed"
+armed_date=$(drv "${main[@]}" text Nocturo 'SysDateTimePick32[0]')
+# Disarmed, the window closes without a question.
+drv "${main[@]}" click Nocturo 停止 >/dev/null
+for ((i = 0; i < 100; i++)); do
+  drv "${main[@]}" text Nocturo 設定 >/dev/null && break
+  sleep 0.05
+done
+drv "${main[@]}" close Nocturo >/dev/null
+end_app "$app"
+
+echo "minimal_window.exe with a one-second timer, ${idle} s..." >&2
+noc_exec_clean "$NOC_WINE" "$work/minimal_window.exe" /timer </dev/null >>"$log" 2>&1 &
+app=$!
+drv wait Minimal 30000 >/dev/null || die "no minimal window"
+read -r -a quiet < <(idle_cost "$app")
+drv close Minimal >/dev/null
+end_app "$app"
+
+# ---- report ---------------------------------------------------------------
+n_cycle=$(column_of nocturo 1 | median) m_cycle=$(column_of minimal 1 | median)
+n_rss=$(column_of nocturo 2 | median) m_rss=$(column_of minimal 2 | median)
+n_cpu=$(column_of nocturo 3 | median) m_cpu=$(column_of minimal 3 | median)
+r_cycle=$(ratio "$n_cycle" "$m_cycle") r_rss=$(ratio "$n_rss" "$m_rss")
+kb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1000}'; }
+
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo '?')
+git diff --quiet HEAD 2>/dev/null || commit="$commit (with uncommitted changes)"
+echo
+echo "nocturo.exe against minimal_window.exe: $runs runs each, alternating; $("$NOC_WINE" --version), warm wineserver, Xvfb; commit $commit"
+printf '%-44s %10s %10s %8s   %-12s %s\n' "" nocturo minimal ratio target ""
+printf '%-44s %10s %10s %8s   %-12s %s\n' "start -> window visible -> closed, ms" "$n_cycle" "$m_cycle" "$r_cycle" "<= 1.10" "$(verdict "$r_cycle" 1.10)"
+printf '%-44s %10s %10s %8s\n' "  CPU time of the cycle (user+sys), ms" "$n_cpu" "$m_cpu" "$(ratio "$n_cpu" "$m_cpu")"
+printf '%-44s %10s %10s %8s   %-12s %s\n' "peak memory (max RSS = VmHWM at exit), KB" "$n_rss" "$m_rss" "$r_rss" "<= 1.25" "$(verdict "$r_rss" 1.25)"
+printf '%-44s %10s %10s %8s   %-12s %s\n' "exe as built, KB" "$(kb "$size_built")" "$(kb "$min_built")" "" "" ""
+printf '%-44s %10s %10s %8s   %-12s %s\n' "exe stripped (shipped), KB" "$(kb "$size_stripped")" "$(kb "$min_stripped")" "" "<= 300 KB" "$(verdict "$size_stripped" 300000)"
+printf '%-44s %10s %10s %8s   %-12s %s\n' "armed CPU over ${idle} s, % of a core" "${armed[0]}" "${quiet[0]}" "" "<= 0.05 %" "$(verdict "${armed[0]}" 0.05)"
+printf '%-44s %10s %10s\n' "  the same from schedstat, %" "${armed[4]}" "${quiet[4]}"
+printf '%-44s %10s %10s %8s   %-12s %s\n' "armed wake-ups per second" "${armed[1]}" "${quiet[1]}" "" "<= 1" "$(verdict "${armed[1]}" 1)"
+printf '%-44s %10s %10s\n' "  voluntary context switches per second" "${armed[2]}" "${quiet[2]}"
+printf '%-44s %10s %10s\n' "  involuntary context switches per second" "${armed[3]}" "${quiet[3]}"
+printf '%-44s %10s %10s\n' "  threads" "${armed[5]}" "${quiet[5]}"
+echo "(armed: minimal_window.exe /timer, a window with a bare one-second timer)"
+echo "armed until: $armed_date"
+echo "runs (ms, max RSS KB, CPU ms):"
+echo "  nocturo: $(tr '\n' ',' <"$work/nocturo" | sed 's/,$//; s/,/; /g')"
+echo "  minimal: $(tr '\n' ',' <"$work/minimal" | sed 's/,$//; s/,/; /g')"
