@@ -32,6 +32,12 @@ constexpr const wchar_t* kUsage =
     L"  gone <title> <timeout_ms>      no window with the title is left\n"
     L"  closewhen <title> <timeout_ms> prints \"ready\", then closes (WM_CLOSE) a window\n"
     L"                                 with the title as soon as it is visible: hwnd pid\n"
+    L"  race <title> <count> <timeout_ms> <exe> [args]\n"
+    L"                                 starts <count> copies of a program, lets them all\n"
+    L"                                 into OpenMutexA at once, closes the window <title>\n"
+    L"                                 of the one left and waits for every end: \"held\" n,\n"
+    L"                                 \"released\" ms, \"window\" hwnd pid, then per copy\n"
+    L"                                 pid and exit code, or \"running\" (then killed)\n"
     L"  geom <title>                   left top width height (screen), client width height\n"
     L"  list <title>                   its controls: hwnd class id type enabled visible\n"
     L"                                 focused check left top width height text\n"
@@ -384,6 +390,185 @@ int CloseWhen(const std::wstring& title, DWORD timeout) {
   }
 }
 
+// The copies meet at a barrier at the guard itself. Each is started with
+// the driver as its debugger and a breakpoint on the first instruction of
+// OpenMutexA, the guard's first call (system DLLs lie at the same address
+// in every process); once all of them stand there, the breakpoints go and
+// all are let go one right after the other, so that their guards run at
+// the same instant as far as the machine allows. (Started suspended and
+// resumed together, they would reach the guard up to seconds apart, at the
+// end of their start-up, and never meet in the guard's two calls.) The
+// driver stays their debugger to the end and passes every other event on;
+// the one copy left has its window closed as a user would. Their standard
+// handles go to NUL: Wine would give them our standard output otherwise.
+// All waits share the one deadline.
+int Race(const std::wstring& title, int count, DWORD timeout,
+         const std::vector<std::wstring>& command) {
+  if (count < 1 || count > 64 || command.empty()) {
+    Err(L"nocdriver: race wants 1 to 64 copies of a program\n");
+    return 2;
+  }
+  BYTE* const target = reinterpret_cast<BYTE*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "OpenMutexA"));
+  HMODULE holder = nullptr;
+  if (!target || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<LPCWSTR>(target), &holder)) {
+    Err(L"nocdriver: no OpenMutexA\n");
+    return 1;
+  }
+
+  struct Copy {
+    PROCESS_INFORMATION pi{};
+    BYTE original = 0;
+    bool armed = false;  // the breakpoint is in
+    bool held = false;   // stopped on it, its debug event not yet continued
+    DWORD heldThread = 0;
+    bool ended = false;
+    DWORD code = 0;
+  };
+  std::vector<Copy> copies(static_cast<size_t>(count));
+
+  std::wstring line;
+  for (const std::wstring& a : command) line += (line.empty() ? L"\"" : L" \"") + a + L"\"";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, OPEN_EXISTING, 0, nullptr);
+  for (Copy& c : copies) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul;
+    std::vector<wchar_t> buf(line.begin(), line.end());
+    buf.push_back(L'\0');
+    if (!CreateProcessW(command[0].c_str(), buf.data(), nullptr, nullptr, TRUE,
+                        DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &si, &c.pi)) {
+      Err(L"nocdriver: cannot start " + command[0] + L" (error " + Num(GetLastError()) + L")\n");
+      return 1;  // the copies started so far die with their debugger
+    }
+  }
+  if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+
+  auto find = [&](DWORD pid) -> Copy* {
+    for (Copy& c : copies)
+      if (c.pi.dwProcessId == pid) return &c;
+    return nullptr;
+  };
+  auto arm = [&](Copy& c) {
+    const BYTE int3 = 0xCC;
+    SIZE_T n = 0;
+    if (ReadProcessMemory(c.pi.hProcess, target, &c.original, 1, &n) && n == 1 &&
+        WriteProcessMemory(c.pi.hProcess, target, &int3, 1, &n) && n == 1) {
+      FlushInstructionCache(c.pi.hProcess, target, 1);
+      c.armed = true;
+    }
+  };
+  auto disarm = [&](Copy& c) {
+    SIZE_T n = 0;
+    if (c.armed && !c.ended) WriteProcessMemory(c.pi.hProcess, target, &c.original, 1, &n);
+    FlushInstructionCache(c.pi.hProcess, target, 1);
+    c.armed = false;
+  };
+
+  const ULONGLONG deadline = GetTickCount64() + timeout;
+  int held = 0, ended = 0;
+  bool released = false;
+  ULONGLONG spread = 0;
+  HWND window = nullptr;
+  DWORD windowPid = 0;
+  while (ended < count && GetTickCount64() < deadline) {
+    DEBUG_EVENT ev{};
+    if (WaitForDebugEvent(&ev, 10)) {
+      Copy* c = find(ev.dwProcessId);
+      DWORD status = DBG_CONTINUE;
+      bool hold = false;
+      switch (ev.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+          if (ev.u.CreateProcessInfo.hFile) CloseHandle(ev.u.CreateProcessInfo.hFile);
+          break;
+        case LOAD_DLL_DEBUG_EVENT:
+          if (ev.u.LoadDll.hFile) CloseHandle(ev.u.LoadDll.hFile);
+          if (c && !c->armed && !released && ev.u.LoadDll.lpBaseOfDll == holder) arm(*c);
+          break;
+        case EXCEPTION_DEBUG_EVENT: {
+          const EXCEPTION_RECORD& er = ev.u.Exception.ExceptionRecord;
+          if (er.ExceptionCode != EXCEPTION_BREAKPOINT) {
+            status = DBG_EXCEPTION_NOT_HANDLED;  // the program's own to handle
+          } else if (c && c->armed && er.ExceptionAddress == target) {
+            c->held = true;
+            c->heldThread = ev.dwThreadId;
+            ++held;
+            hold = true;
+          } else if (c && !c->armed && !released) {
+            arm(*c);  // the loader's breakpoint: the system DLLs are in by now
+          }
+          break;
+        }
+        case EXIT_PROCESS_DEBUG_EVENT:
+          if (c) {
+            c->ended = true;
+            c->code = ev.u.ExitProcess.dwExitCode;
+            ++ended;
+          }
+          break;
+        default:
+          break;
+      }
+      if (!hold) ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
+    }
+
+    // Everyone at the barrier: breakpoints out, each held thread back on the
+    // first instruction, then all let go together.
+    if (!released && held + ended >= count) {
+      for (Copy& c : copies) {
+        disarm(c);
+        if (!c.held) continue;
+        HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, c.heldThread);
+        CONTEXT ctx{};
+        ctx.ContextFlags = CONTEXT_CONTROL;
+        if (thread && GetThreadContext(thread, &ctx)) {
+#ifdef _WIN64
+          ctx.Rip = reinterpret_cast<DWORD64>(target);
+#else
+          ctx.Eip = reinterpret_cast<DWORD>(target);
+#endif
+          SetThreadContext(thread, &ctx);
+        }
+        if (thread) CloseHandle(thread);
+      }
+      const ULONGLONG t = GetTickCount64();
+      for (Copy& c : copies)
+        if (c.held) ContinueDebugEvent(c.pi.dwProcessId, c.heldThread, DBG_CONTINUE);
+      spread = GetTickCount64() - t;
+      released = true;
+    }
+
+    // One copy left: its window, closed.
+    if (released && !window && ended == count - 1) {
+      for (Copy& c : copies)
+        if (!c.ended) g_opt.pid = c.pi.dwProcessId;
+      std::vector<HWND> m = Matching(title);
+      if (!m.empty() && Visible(m.front())) {
+        window = m.front();
+        windowPid = g_opt.pid;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+      }
+    }
+  }
+
+  Out(L"held\t" + Num(held) + L"\n");
+  Out(L"released\t" + Num(static_cast<long long>(spread)) + L"\n");
+  if (window) Out(L"window\t" + Hex(window) + L"\t" + Num(windowPid) + L"\n");
+  for (Copy& c : copies) {
+    Out(Num(c.pi.dwProcessId) + L"\t" + (c.ended ? Num(c.code) : std::wstring(L"running")) + L"\n");
+    // Nothing outlives the round: a copy still running would hold the mutex.
+    if (!c.ended) TerminateProcess(c.pi.hProcess, 1);
+    CloseHandle(c.pi.hThread);
+    CloseHandle(c.pi.hProcess);
+  }
+  return 0;
+}
+
 int Geometry(HWND top) {
   RECT w = {}, c = {};
   GetWindowRect(top, &w);
@@ -571,6 +756,9 @@ int Run(std::vector<std::wstring> args) {
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
   if (cmd == L"closewhen" && n == 2)
     return CloseWhen(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())));
+  if (cmd == L"race" && n >= 4)
+    return Race(arg(1), _wtoi(arg(2).c_str()), static_cast<DWORD>(_wtoi(arg(3).c_str())),
+                std::vector<std::wstring>(rest.begin() + 4, rest.end()));
 
   bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
                             cmd == L"msgbox" || cmd == L"state" || cmd == L"origin" ||
