@@ -59,7 +59,12 @@ constexpr const wchar_t* kUsage =
     L"  restore <title>                restores a minimized window as its taskbar button\n"
     L"                                 does (posts WM_SYSCOMMAND SC_RESTORE)\n"
     L"  exitwindows <flags>            ExitWindowsEx(flags, 0) as another program would\n"
-    L"                                 (a log-off or shutdown request): result lasterror\n";
+    L"                                 (a log-off or shutdown request): result lasterror\n"
+    L"  spawn <exe> <command line>     starts a program with exactly this command line\n"
+    L"                                 (its program name included), prints its pid, waits\n"
+    L"                                 for its end and exits with its exit code\n"
+    L"  lock <path>                    holds a file open with no sharing: \"locked\", then\n"
+    L"                                 waits until its standard input closes\n";
 
 struct Options {
   std::wstring cls;
@@ -729,6 +734,43 @@ int Usage() {
   return 2;
 }
 
+// A command line as a shortcut or another program may give it, quotes and
+// all; Wine builds a command line of its own from Unix arguments.
+int Spawn(const std::wstring& exe, const std::wstring& line) {
+  std::wstring command = line;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi)) {
+    Err(L"nocdriver: cannot start " + exe + L"\n");
+    return 1;
+  }
+  Out(Num(pi.dwProcessId) + L"\n");
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+// Another program holding a file open without sharing: a read of it fails
+// although it is there (permissions do not stop root).
+int Lock(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Err(L"nocdriver: cannot open " + path + L"\n");
+    return 1;
+  }
+  Out(L"locked\n");
+  LONG done = 0;
+  AwaitEndOfInput(&done);
+  CloseHandle(file);
+  return 0;
+}
+
 int Run(std::vector<std::wstring> args) {
   // Options may stand anywhere before the command's own arguments.
   std::vector<std::wstring> rest;
@@ -752,6 +794,8 @@ int Run(std::vector<std::wstring> args) {
   if (cmd == L"hold" && n == 0) return Hold();
   if (cmd == L"watch" && n == 0) return Watch();
   if (cmd == L"exitwindows" && n == 1) return EndSession(arg(1));
+  if (cmd == L"spawn" && n == 2) return Spawn(arg(1), arg(2));
+  if (cmd == L"lock" && n == 1) return Lock(arg(1));
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
   if (cmd == L"closewhen" && n == 2)
