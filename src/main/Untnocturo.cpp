@@ -84,6 +84,20 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+  OnClose = [this] { FormClose(); };
+  OnMessage = [this](std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
+    if (message != kTrayMessage) return false;
+    TrayNotify(lParam);
+    return true;
+  };
+  // The application events component of the window.
+  app_.OnMinimize = [this] { ApplicationEventsMinimize(); };
+  app_.OnTaskbarCreated = [this] { TaskbarCreated(); };
+}
+
+Tfrmnocturo::~Tfrmnocturo() {
+  app_.OnMinimize = nullptr;
+  app_.OnTaskbarCreated = nullptr;
 }
 
 void Tfrmnocturo::BuildPopupMenus() {

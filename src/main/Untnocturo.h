@@ -24,12 +24,17 @@ inline constexpr const char* kAlarm = "alarm";
 // The Japanese word for an action code; empty for an unknown code.
 const char* ActionLabelOf(const std::string& code);
 
+// The notification-area icon's id and the message its mouse events come as.
+inline constexpr std::uint32_t kTrayIconId = 1;
+inline constexpr std::uint32_t kTrayMessage = 0x0401;  // WM_USER + 1
+
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
 inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休止状態にはできません";
 
 class Tfrmnocturo : public ui::Form {
  public:
   Tfrmnocturo(ui::Application& app, OsPort& os);
+  ~Tfrmnocturo() override;
 
   // Controls, in the order of the layout.
   ui::GroupBox GroupBox1;
@@ -63,6 +68,7 @@ class Tfrmnocturo : public ui::Form {
   bool CanSuspend = false;
   bool CanHibernate = false;
   TDateTime TargetTime = 0;
+  NotifyIconData TrayData;
   bool InTray = false;
   std::string ActionCode;
   std::string ActionLabel;
@@ -107,7 +113,13 @@ class Tfrmnocturo : public ui::Form {
   void expkill();
 
   // Tray.
+  void TaskIn();
   void TaskOut();
+  void ApplicationEventsMinimize();
+  void TrayNotify(std::intptr_t lParam);
+  void FormClose();
+  // The shell came back (Explorer restarted): the icon is shown again.
+  void TaskbarCreated();
 
   // Dialogs.
   void AboutClick();

@@ -1,12 +1,80 @@
-// Leaving the notification area. The icon itself is not added yet: arming
-// only minimizes, so coming back is restoring the window.
+// The notification-area icon that stands in for the minimized program: in on
+// every minimize, out on a double-click or when the target has come.
+#include <algorithm>
+#include <string>
+
+#include "core/shift_jis.h"
 #include "main/Untnocturo.h"
 
 namespace nocturo {
+namespace {
+
+constexpr std::uint32_t kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;  // 7
+
+// The short date, and the long time unless the moment is a midnight.
+std::string DateTimeText(OsPort& os, TDateTime moment) {
+  const SystemTime st = DecodeDateTime(moment);
+  std::string text = os.GetDateFormatW(DATE_SHORTDATE, st);
+  if (st.wHour != 0 || st.wMinute != 0 || st.wSecond != 0)
+    text += " " + os.GetTimeFormatW(0, st);
+  return text;
+}
+
+}  // namespace
+
+void Tfrmnocturo::TaskIn() {
+  std::string tip = "Nocturo ";
+  if (Armed)
+    tip += ActionLabel + "予定時間 " + DateTimeText(os_, TargetTime);
+  else
+    tip += "未設定";
+  // The tip field holds 63 bytes of Shift-JIS and the NUL; a character that
+  // does not fit whole is left out rather than split.
+  const std::string bytes =
+      CutShiftJis(os_.WideCharToMultiByte(kShiftJisCodePage, tip), kTipBytes - 1);
+
+  TrayData = NotifyIconData{};
+  TrayData.cbSize = kNotifyIconDataAV1Size;
+  std::copy(bytes.begin(), bytes.end(), TrayData.szTip.begin());
+  TrayData.uCallbackMessage = kTrayMessage;
+  TrayData.uFlags = kTrayFlags;
+  TrayData.uID = kTrayIconId;
+  TrayData.hWnd = app_.WindowHandle(*this);
+  TrayData.hIcon = IconSmall;
+  // Without the icon the program stays minimized on the taskbar.
+  if (!os_.Shell_NotifyIconA(NIM_ADD, TrayData)) return;
+  const ui::Rect r = app_.BoundsOf(*this);
+  os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
+  InTray = true;
+}
 
 void Tfrmnocturo::TaskOut() {
+  os_.Shell_NotifyIconA(NIM_DELETE, TrayData);
+  const ui::Rect r = app_.BoundsOf(*this);
+  os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
   app_.Restore();
   InTray = false;
+}
+
+void Tfrmnocturo::TrayNotify(std::intptr_t lParam) {
+  if (static_cast<std::uint32_t>(lParam) != WM_LBUTTONDBLCLK) return;
+  os_.Sleep(500);
+  TaskOut();
+}
+
+void Tfrmnocturo::ApplicationEventsMinimize() { TaskIn(); }
+
+void Tfrmnocturo::TaskbarCreated() {
+  // The new shell knows no icon: the same one again, with its tip.
+  if (InTray) os_.Shell_NotifyIconA(NIM_ADD, TrayData);
+}
+
+void Tfrmnocturo::FormClose() {
+  if (OSType != "NT") return;
+  os_.DestroyIcon(IconSmall);
+  os_.DestroyIcon(IconLarge);
 }
 
 }  // namespace nocturo

@@ -140,6 +140,11 @@ class Application {
   // Raised on every minimize of the application (the minimize box, the
   // taskbar, Minimize(), a start minimized).
   std::function<void()> OnMinimize;
+  // Raised when the shell has started anew (after Explorer restarted) and
+  // the notification area is empty.
+  std::function<void()> OnTaskbarCreated;
+  // A form's window on the screen, in its normal (not minimized) place.
+  virtual Rect BoundsOf(const Form& form) const = 0;
 
   // The window behind the taskbar button and a form's own window, as opaque
   // handles for the OS port.

@@ -4,6 +4,7 @@
 // Handles are opaque integers; 0 is the null handle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,36 @@ inline constexpr std::uint32_t MOVEFILE_WRITE_THROUGH = 8;
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
 inline constexpr std::int32_t SW_SHOW = 5;
+
+// The notification-area icon.
+inline constexpr std::uint32_t NIM_ADD = 0;
+inline constexpr std::uint32_t NIM_DELETE = 2;
+inline constexpr std::uint32_t NIF_MESSAGE = 1;
+inline constexpr std::uint32_t NIF_ICON = 2;
+inline constexpr std::uint32_t NIF_TIP = 4;
+// NOTIFYICONDATAA in its first form: 88 bytes with 32-bit handles, 104 with
+// 64-bit ones (the Windows side checks it against the system's own size).
+inline constexpr std::uint32_t kNotifyIconDataAV1Size = sizeof(void*) == 8 ? 104 : 88;
+inline constexpr std::uint32_t kTipBytes = 64;  // szTip, its NUL included
+inline constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
+inline constexpr std::uint32_t SWP_HIDEWINDOW = 0x0080;
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr std::uint32_t DATE_SHORTDATE = 1;
+inline constexpr std::uint32_t kShiftJisCodePage = 932;
+
+// The fields of NOTIFYICONDATAA the program fills; szTip holds bytes of the
+// Shift-JIS code page, NUL-terminated.
+struct NotifyIconData {
+  std::uint32_t cbSize = 0;
+  Handle hWnd = kNullHandle;
+  std::uint32_t uID = 0;
+  std::uint32_t uFlags = 0;
+  std::uint32_t uCallbackMessage = 0;
+  Handle hIcon = kNullHandle;
+  std::array<char, kTipBytes> szTip{};
+};
 
 // The fields of OSVERSIONINFOA the program sets or reads.
 struct OsVersionInfo {
@@ -176,6 +207,19 @@ class OsPort {
                                    std::uint32_t len, void* data) = 0;
   virtual bool VerQueryValueA(const void* block, const std::string& subBlock,
                               std::string& value) = 0;
+
+  // Notification area and windows.
+  virtual bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+  virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
+                            std::uint32_t flags) = 0;
+  virtual bool DestroyIcon(Handle icon) = 0;
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
+
+  // Text: the user's short date and long time forms of a moment (UTF-8),
+  // and UTF-8 text in a code page's bytes (unmappable characters as '?').
+  virtual std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) = 0;
+  virtual std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) = 0;
+  virtual std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) = 0;
 
   // Shell: opens a file or an address with the user's program for it. A null
   // string is passed as NULL. The result is above 32 on success.

@@ -305,16 +305,17 @@ class CountDownTest : public ActionTest {
   std::string targetShown_;
 };
 
-TEST_F(CountDownTest, PassedTargetBringsUpTheCountDownOverTheMinimizedWindowAndAbortDisarms) {
+TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAndAbortDisarms) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
 
-  // Arming minimized the program; the dialog stands on its own, on screen.
+  // Arming put the program into the tray; the target brought the window
+  // back, restored, with the dialog over it.
   std::optional<WindowState> main = StateOf(drive_, kMain);
   ASSERT_TRUE(main.has_value());
-  EXPECT_TRUE(main->iconic) << "the main window is minimized while armed";
+  EXPECT_TRUE(main->visible && !main->iconic) << "the window is not back from the tray";
   EXPECT_FALSE(main->enabled) << "the main window takes no input under the modal dialog";
   std::optional<WindowState> count = StateOf(drive_, kCount);
   ASSERT_TRUE(count.has_value());
@@ -370,6 +371,7 @@ TEST_F(CountDownTest, PassedTargetBringsUpTheCountDownOverTheMinimizedWindowAndA
   main = StateOf(drive_, kMain);
   ASSERT_TRUE(main.has_value());
   EXPECT_TRUE(main->visible);
+  EXPECT_FALSE(main->iconic) << "after 中止 the window stays restored";
   EXPECT_TRUE(main->enabled);
   EXPECT_TRUE(app.Running());
 

@@ -226,20 +226,32 @@ TEST_F(Arming, TickWaitsForStrictlyLaterThenCountsDownAndExecutes) {
   EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
 }
 
-TEST_F(Arming, TickOutOfTheTrayOnlyWhenInIt) {
+// Arming minimizes into the tray; when the icon could not be added, the window
+// waits minimized on the taskbar and the tick has no tray to leave.
+class TickFromTheTray : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TickFromTheTray, OutOfTheTrayOnlyWhenInIt) {
+  const bool iconAdded = GetParam();
+  os.notifyAddOk = iconAdded;
   Tfrmnocturo& w = Shown();
   Ticker ticker;
   ticker.closeAtOnce = true;
   ticker.Attach(app, w);
   w.BtnOKClick();
+  EXPECT_EQ(w.InTray, iconAdded);
   app.events.clear();
 
   SetNow(w.TargetTime + FromMilliseconds(1000));
   w.Timer1.Tick();
 
-  EXPECT_EQ(app.events,
-            (std::vector<std::string>{"ShowModal: frmnocturocount", "Closed: frmnocturo"}));
+  std::vector<std::string> expected{"ShowModal: frmnocturocount", "Closed: frmnocturo"};
+  if (iconAdded) expected.insert(expected.begin(), "Restore");
+  EXPECT_EQ(app.events, expected);
+  EXPECT_FALSE(w.InTray);
 }
+
+INSTANTIATE_TEST_SUITE_P(Icon, TickFromTheTray, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Added" : "Refused"; });
 
 TEST_F(Arming, AbortDisarmsAndKeepsTheWindowThenArmingAgainCountsAgain) {
   Tfrmnocturo& w = Shown();
@@ -258,14 +270,16 @@ TEST_F(Arming, AbortDisarmsAndKeepsTheWindowThenArmingAgainCountsAgain) {
   EXPECT_EQ(DisabledControls(w), kIdleShutdownDisabled);
   EXPECT_FALSE(w.Timer1.Enabled());
   EXPECT_EQ(w.TargetTime, target);
-  EXPECT_EQ(app.events, std::vector<std::string>{"ShowModal: frmnocturocount"});
+  // Out of the tray and restored before the count-down; it stays so.
+  EXPECT_EQ(app.events, (std::vector<std::string>{"Restore", "ShowModal: frmnocturocount"}));
+  EXPECT_FALSE(app.minimized);
   EXPECT_TRUE(ActionCalls(os.calls).empty());
 
   // The target has passed already: the next tick counts down again.
   w.BtnOKClick();
   app.events.clear();
   w.Timer1.Tick();
-  EXPECT_EQ(app.events.front(), "ShowModal: frmnocturocount");
+  EXPECT_EQ(app.events.at(1), "ShowModal: frmnocturocount");
 }
 
 // ------------------------------------------------------------ count-down

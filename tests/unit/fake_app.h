@@ -54,6 +54,7 @@ class FakeApp : public ui::Application {
   void Restore() override;
   std::uintptr_t Handle() const override { return 0x10; }
   std::uintptr_t WindowHandle(const ui::Form&) const override { return 0x20; }
+  ui::Rect BoundsOf(const ui::Form&) const override { return ui::Rect{400, 300, 230, 262}; }
   void ShowMessage(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   ui::ModalResult ShowModal(ui::Form& form) override;

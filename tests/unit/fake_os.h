@@ -67,6 +67,16 @@ class FakeOs : public OsPort {
   bool versionReadOk = true;
   std::uintptr_t shellExecuteResult = 42;  // above 32: the shell opened it
 
+  // The notification area: whether an add goes through, and the icons shown
+  // now by their id, with the tip as the shell shows it (UTF-8).
+  bool notifyAddOk = true;
+  std::map<std::uint32_t, std::string> trayIcons;
+  // The user's short date and long time forms: the Japanese ones
+  // ("yyyy/MM/dd", "H:mm:ss"), or the American ones ("M/d/yyyy", "h:mm:ss tt").
+  bool americanForms = false;
+  // A short date form of the test's own, when set.
+  std::string (*dateForm)(const SystemTime&) = nullptr;
+
   SystemTime GetLocalTime() override { return now; }
   std::string GetCommandLineW() override;
   std::string ModuleFileName() override { return moduleFileName; }
@@ -127,6 +137,16 @@ class FakeOs : public OsPort {
   std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
                                const std::string& file, const std::string* parameters,
                                const std::string* directory, std::int32_t showCmd) override;
+
+  // fake_os_shell.cpp
+  bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+  bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
+                    std::uint32_t flags) override;
+  bool DestroyIcon(Handle icon) override;
+  void Sleep(std::uint32_t milliseconds) override;
+  std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
+  std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
+  std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) override;
 
   // Windows version presets.
   void SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor);

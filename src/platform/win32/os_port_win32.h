@@ -72,6 +72,16 @@ class Win32OsPort final : public OsPort {
   bool VerQueryValueA(const void* block, const std::string& subBlock,
                       std::string& value) override;
 
+  // os_port_win32_shell.cpp
+  bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+  bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
+                    std::uint32_t flags) override;
+  bool DestroyIcon(Handle icon) override;
+  void Sleep(std::uint32_t milliseconds) override;
+  std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
+  std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
+  std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) override;
+
   std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
                                const std::string& file, const std::string* parameters,
                                const std::string* directory, std::int32_t showCmd) override;

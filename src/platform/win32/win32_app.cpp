@@ -127,6 +127,7 @@ void Win32Application::Initialize() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kFormClass;
   RegisterClassExW(&wc);
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 }
 
 // --- Forms and their windows -------------------------------------------------
@@ -462,9 +463,11 @@ void Win32Application::RunMainForm() {
   GetStartupInfoW(&si);
   const int show = (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : SW_SHOWNORMAL;
   if (show == SW_SHOWMINNOACTIVE) {
-    // Not shown: minimized at once, which puts the program into the tray.
-    // OnShow waits for the first restore.
-    Minimize();
+    // Minimized at once, as the shortcut asks, which puts the program into
+    // the notification area; OnShow waits for the first restore. Should
+    // the icon fail, the minimized window is still there to come back to.
+    ShowWindow(peer->hwnd, SW_SHOWMINNOACTIVE);
+    EnterMinimized();
   } else {
     ShowFirstTime(*peer, show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
@@ -507,6 +510,16 @@ void Win32Application::Restore() {
 std::uintptr_t Win32Application::Handle() const {
   FormPeer* peer = main_ ? PeerOf(*main_) : nullptr;
   return peer ? reinterpret_cast<std::uintptr_t>(peer->hwnd) : 0;
+}
+
+ui::Rect Win32Application::BoundsOf(const Form& form) const {
+  FormPeer* peer = PeerOf(form);
+  if (!peer || !peer->hwnd) return {};
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(peer->hwnd, &wp);  // the restored place, also while minimized
+  const RECT& r = wp.rcNormalPosition;
+  return ui::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 std::uintptr_t Win32Application::WindowHandle(const Form& form) const {
@@ -922,6 +935,12 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
       return canClose ? TRUE : FALSE;
     }
     default:
+      if (msg == taskbarCreated_ && taskbarCreated_ && &peer.form == main_) {
+        Guard([&] {
+          if (OnTaskbarCreated) OnTaskbarCreated();
+        });
+        return 0;
+      }
       if (msg >= WM_USER && msg < 0xC000 && peer.form.OnMessage &&
           peer.form.OnMessage(msg, static_cast<std::uintptr_t>(wParam),
                               static_cast<std::intptr_t>(lParam)))

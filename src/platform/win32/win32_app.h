@@ -45,6 +45,7 @@ class Win32Application final : public ui::Application {
 
   std::uintptr_t Handle() const override;
   std::uintptr_t WindowHandle(const ui::Form& form) const override;
+  ui::Rect BoundsOf(const ui::Form& form) const override;
 
   void ShowMessage(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
@@ -137,6 +138,7 @@ class Win32Application final : public ui::Application {
   std::map<std::tuple<std::string, int, int, bool>, HFONT> fonts_;
   HICON iconLarge_ = nullptr;
   HICON iconSmall_ = nullptr;
+  UINT taskbarCreated_ = 0;  // the shell's broadcast after it has started
 };
 
 }  // namespace nocturo::win32

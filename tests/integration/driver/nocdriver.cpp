@@ -14,6 +14,7 @@
 // class, 0-based, in z-order) or else the exact control text.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -56,6 +57,12 @@ constexpr const wchar_t* kUsage =
     L"  hold                           waits until killed (keeps the wineserver warm)\n"
     L"  state <title>                  visible iconic enabled foreground (0 or 1 each)\n"
     L"  origin <title>                 the client area's top left corner on the screen: x y\n"
+    L"  tips                           the tool tips shown now: hwnd pid text\n"
+    L"  minimize <title>               minimizes a window as its minimize box does\n"
+    L"  trayremove <title> <id>        removes the window's notification-area icon <id>\n"
+    L"  broadcast <name>               posts the registered message <name> to every\n"
+    L"                                 top-level window (TaskbarCreated: a new shell)\n"
+    L"  spawnshow <show> <exe> <line>  as spawn, started with the show command <show>\n"
     L"  restore <title>                restores a minimized window as its taskbar button\n"
     L"                                 does (posts WM_SYSCOMMAND SC_RESTORE)\n"
     L"  exitwindows <flags>            ExitWindowsEx(flags, 0) as another program would\n"
@@ -324,6 +331,15 @@ class RemoteBlock {
 };
 
 // ---- commands ----------------------------------------------------------
+
+// The tool tips on the screen now, with the text they show (a tool tip's
+// window text is what it displays, asked for by message).
+int Tips() {
+  for (HWND h : TopLevelWindows())
+    if (Visible(h) && ClassOf(h) == L"tooltips_class32")
+      Out(Hex(h) + L"\t" + Num(PidOf(h)) + L"\t" + Escape(TextOf(h)) + L"\n");
+  return 0;
+}
 
 int Windows() {
   for (HWND h : TopLevelWindows()) {
@@ -736,10 +752,16 @@ int Usage() {
 
 // A command line as a shortcut or another program may give it, quotes and
 // all; Wine builds a command line of its own from Unix arguments.
-int Spawn(const std::wstring& exe, const std::wstring& line) {
+// `show`: the show command the program is started with (as a shortcut's
+// "Run: minimized" gives SW_SHOWMINNOACTIVE), or -1 for none.
+int Spawn(const std::wstring& exe, const std::wstring& line, int show = -1) {
   std::wstring command = line;
   STARTUPINFOW si{};
   si.cb = sizeof si;
+  if (show >= 0) {
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(show);
+  }
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &si, &pi)) {
@@ -791,10 +813,16 @@ int Run(std::vector<std::wstring> args) {
   auto arg = [&](size_t i) -> const std::wstring& { return rest[i]; };
 
   if (cmd == L"windows" && n == 0) return Windows();
+  if (cmd == L"tips" && n == 0) return Tips();
   if (cmd == L"hold" && n == 0) return Hold();
   if (cmd == L"watch" && n == 0) return Watch();
   if (cmd == L"exitwindows" && n == 1) return EndSession(arg(1));
   if (cmd == L"spawn" && n == 2) return Spawn(arg(1), arg(2));
+  if (cmd == L"spawnshow" && n == 3) return Spawn(arg(2), arg(3), _wtoi(arg(1).c_str()));
+  if (cmd == L"broadcast" && n == 1) {
+    const UINT message = RegisterWindowMessageW(arg(1).c_str());
+    return message && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
+  }
   if (cmd == L"lock" && n == 1) return Lock(arg(1));
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
@@ -806,8 +834,9 @@ int Run(std::vector<std::wstring> args) {
 
   bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
                             cmd == L"msgbox" || cmd == L"state" || cmd == L"origin" ||
-                            cmd == L"restore")) ||
+                            cmd == L"restore" || cmd == L"minimize")) ||
                (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
+                           cmd == L"trayremove" ||
                            cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
                (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
@@ -828,6 +857,15 @@ int Run(std::vector<std::wstring> args) {
     return 0;
   }
   if (cmd == L"restore") return PostMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
+  if (cmd == L"minimize") return PostMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
+  if (cmd == L"trayremove") {
+    // What a restarting shell does to every icon: it is gone.
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    nid.hWnd = top;
+    nid.uID = static_cast<UINT>(_wtoi(arg(2).c_str()));
+    return Shell_NotifyIconW(NIM_DELETE, &nid) ? 0 : 1;
+  }
   if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
   if (cmd == L"msgbox") return MsgBox(top);
   if (cmd == L"key") {

@@ -1,0 +1,76 @@
+// The notification area, window positions and the user's text forms.
+#include "platform/win32/os_port_win32.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "platform/win32/system_time.h"
+#include "platform/win32/text.h"
+
+namespace nocturo::win32 {
+
+// The record the program fills is the system's first form of it, whose tip
+// ends 64 bytes in (the later forms have room for 128).
+static_assert(NOTIFYICONDATAA_V1_SIZE == kNotifyIconDataAV1Size);
+
+namespace {
+HWND W(Handle h) { return reinterpret_cast<HWND>(h); }
+}  // namespace
+
+bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
+  // The tip is Shift-JIS bytes; the wide call shows it right whatever the
+  // system's code page.
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  nid.hWnd = W(data.hWnd);
+  nid.uID = data.uID;
+  nid.uFlags = data.uFlags;
+  nid.uCallbackMessage = data.uCallbackMessage;
+  nid.hIcon = reinterpret_cast<HICON>(data.hIcon);
+  const auto end = std::find(data.szTip.begin(), data.szTip.end(), '\0');
+  const int bytes = static_cast<int>(end - data.szTip.begin());
+  const int chars = MultiByteToWideChar(kShiftJisCodePage, 0, data.szTip.data(), bytes,
+                                        nid.szTip, static_cast<int>(std::size(nid.szTip)) - 1);
+  nid.szTip[std::max(chars, 0)] = L'\0';
+  return Shell_NotifyIconW(message, &nid) != FALSE;
+}
+
+bool Win32OsPort::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
+                               std::uint32_t flags) {
+  return ::SetWindowPos(W(hwnd), W(insertAfter), x, y, cx, cy, flags) != FALSE;
+}
+
+bool Win32OsPort::DestroyIcon(Handle icon) {
+  return ::DestroyIcon(reinterpret_cast<HICON>(icon)) != FALSE;
+}
+
+void Win32OsPort::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+std::string Win32OsPort::GetDateFormatW(std::uint32_t flags, const SystemTime& st) {
+  const SYSTEMTIME s = ToSYSTEMTIME(st);
+  wchar_t buf[128] = {};
+  if (!::GetDateFormatW(LOCALE_USER_DEFAULT, flags, &s, nullptr, buf, 128)) return {};
+  return Narrow(buf);
+}
+
+std::string Win32OsPort::GetTimeFormatW(std::uint32_t flags, const SystemTime& st) {
+  const SYSTEMTIME s = ToSYSTEMTIME(st);
+  wchar_t buf[128] = {};
+  if (!::GetTimeFormatW(LOCALE_USER_DEFAULT, flags, &s, nullptr, buf, 128)) return {};
+  return Narrow(buf);
+}
+
+std::string Win32OsPort::WideCharToMultiByte(std::uint32_t codePage, const std::string& text) {
+  const std::wstring wide = Widen(text);
+  if (wide.empty()) return {};
+  const int n = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+  ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
+                        nullptr, nullptr);
+  return out;
+}
+
+}  // namespace nocturo::win32

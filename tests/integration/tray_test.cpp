@@ -1,0 +1,244 @@
+// The notification-area icon under Wine: its tray is the "Wine System Tray"
+// window, a double-click on the icon there reaches the program, and a tool
+// tip with the icon's tip shows while the mouse rests on it.
+#include <string>
+#include <vector>
+
+#include <iconv.h>
+
+#include "driving.h"
+#include "wine_session.h"
+
+namespace nocturo::it {
+namespace {
+
+constexpr const char* kTrayTitle = "Wine System Tray";
+
+// What the tray shows of the program's icon, by the real mouse.
+class TrayTest : public ActionTest {
+ protected:
+  void TearDown() override {
+    for (const char* value : restoreInternational_) {
+      Child reg(session().WineCommand(
+                    "reg", {"delete", "HKCU\\Control Panel\\International", "/v", value, "/f"}),
+                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+      reg.WaitExit(Millis(30000));
+    }
+    ActionTest::TearDown();
+  }
+
+  // The user's own date or time form (HKCU\Control Panel\International),
+  // taken back after the test.
+  void SetInternational(const char* value, const std::string& form) {
+    restoreInternational_.push_back(value);
+    Child reg(session().WineCommand("reg", {"add", "HKCU\\Control Panel\\International", "/v",
+                                            value, "/d", form, "/f"}),
+              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting " << value;
+  }
+
+  bool TrayShown() {
+    for (const WindowInfo& w : ParseWindows(Driver({"windows"}).lines, true))
+      if (w.title == kTrayTitle && w.visible) return true;
+    return false;
+  }
+
+  // The first slot of the tray, on the screen.
+  std::optional<std::pair<int, int>> IconPoint() {
+    DriverResult r = Driver({"origin", kTrayTitle});
+    if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
+    std::vector<std::string> f = SplitFields(r.lines[0]);
+    if (f.size() != 2) return std::nullopt;
+    return std::make_pair(std::stoi(f[0]) + 10, std::stoi(f[1]) + 10);
+  }
+
+  // Rests the mouse on the icon until a tool tip shows; its text.
+  std::string HoverTip() {
+    std::string tip;
+    WaitUntil(
+        [&] {
+          std::optional<std::pair<int, int>> at = IconPoint();
+          if (!at) return false;
+          Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second)});
+          Xdo({"mousemove", std::to_string(at->first + 1), std::to_string(at->second + 1)});
+          for (const std::string& line : Driver({"tips"}).lines) {
+            std::vector<std::string> f = SplitFields(line);
+            if (f.size() == 3 && !f[2].empty()) tip = f[2];
+          }
+          return !tip.empty();
+        },
+        Millis(8000));
+    Xdo({"mousemove", "600", "700"});  // away, so the tip goes
+    return tip;
+  }
+
+  void DoubleClickIcon() {
+    std::optional<std::pair<int, int>> at = IconPoint();
+    ASSERT_TRUE(at.has_value()) << "no tray";
+    ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                     "--repeat", "2", "--delay", "80", "1"}));
+  }
+
+  // In the tray: the main window hidden (its taskbar button gone), the tray
+  // shown.
+  bool WaitInTray() {
+    return WaitUntil(
+        [&] {
+          std::optional<WindowState> s = StateOf(drive_, kMain);
+          return s && !s->visible && TrayShown();
+        },
+        Millis(5000));
+  }
+
+  bool WaitRestored() {
+    return WaitUntil(
+        [&] {
+          std::optional<WindowState> s = StateOf(drive_, kMain);
+          return s && s->visible && !s->iconic;
+        },
+        Millis(5000));
+  }
+
+  // "yyyy/MM/dd H:mm:ss" (the Japanese short date and long time) of a
+  // picker's "yyyy-mm-dd hh:mm:ss.mmm".
+  static std::string JapaneseDateTime(const std::string& v) {
+    std::string text = v.substr(0, 4) + "/" + v.substr(5, 2) + "/" + v.substr(8, 2);
+    const int hour = std::stoi(v.substr(11, 2));
+    const std::string minutes = v.substr(14, 2), seconds = v.substr(17, 2);
+    if (hour != 0 || minutes != "00" || seconds != "00")
+      text += " " + std::to_string(hour) + ":" + minutes + ":" + seconds;
+    return text;
+  }
+
+  std::string Target() {
+    DriverResult r = Driver(On(kMain, {"getdt", "Nocturo", "SysDateTimePick32[1]"}));
+    return r.exitCode == 0 && !r.lines.empty() ? r.lines[0] : "";
+  }
+
+  void ArmAndWaitInTray() {
+    ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+    ASSERT_TRUE(WaitInTray()) << "arming did not put the program into the tray";
+  }
+
+  void QuitFromTheTray(Child& app) {
+    ASSERT_NO_FATAL_FAILURE(DoubleClickIcon());
+    ASSERT_TRUE(WaitRestored());
+    if (Find(ListOf(drive_, kMain), "停止"))
+      ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Find(ListOf(drive_, kMain), "設定") != nullptr; },
+                          Millis(3000)));
+    ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+    EXPECT_EQ(app.WaitExit(kExit), 0);
+  }
+
+ private:
+  std::vector<const char*> restoreInternational_;
+};
+
+TEST_F(TrayTest, MinimizingHidesTheWindowIntoTheTrayAndADoubleClickBringsItBack) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_EQ(Driver(On(kMain, {"minimize", "Nocturo"})).exitCode, 0);
+  ASSERT_TRUE(WaitInTray()) << "no icon, or the taskbar button stayed";
+  EXPECT_EQ(HoverTip(), "Nocturo 未設定");
+  ASSERT_NO_FATAL_FAILURE(DoubleClickIcon());
+  EXPECT_TRUE(WaitRestored()) << "a double-click did not bring the window back";
+  EXPECT_TRUE(WaitUntil([&] { return !TrayShown(); }, Millis(3000))) << "the icon stayed";
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+TEST_F(TrayTest, WhileArmedTheTipNamesTheActionAndTheMoment) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  const std::string target = Target();
+  ASSERT_FALSE(target.empty());
+  ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
+  EXPECT_EQ(HoverTip(), "Nocturo シャットダウン予定時間 " + JapaneseDateTime(target));
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
+}
+
+// The tip field holds 63 bytes of Shift-JIS: a long date form makes the tip
+// longer, and it is cut there, never in the middle of a character.
+TEST_F(TrayTest, ALongTipIsCutAt63BytesOfShiftJis) {
+  ASSERT_NO_FATAL_FAILURE(SetInternational("sShortDate", "yyyy'年'MM'月'dd'日（'dddd'）'"));
+  ASSERT_NO_FATAL_FAILURE(SetInternational("sTimeFormat", "H'時'mm'分'ss'秒'"));
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  const std::string target = Target();
+  ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
+  const std::string tip = HoverTip();
+  // "Nocturo シャットダウン予定時間 yyyy年MM月dd日（水曜日） " takes 56 bytes; the
+  // time after it ("H時mm分ss秒") is cut at byte 63, or at 62 where the 63rd
+  // would be the first half of a character.
+  const std::string start = "Nocturo シャットダウン予定時間 " + target.substr(0, 4) + "年" +
+                            target.substr(5, 2) + "月" + target.substr(8, 2) + "日（";
+  ASSERT_EQ(tip.rfind(start, 0), 0u) << tip;
+  // Its length in Shift-JIS.
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string in = tip;
+  char out[256];
+  char* ip = in.data();
+  char* op = out;
+  size_t inLeft = in.size(), outLeft = sizeof out;
+  ASSERT_NE(iconv(cd, &ip, &inLeft, &op, &outLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  const size_t bytes = static_cast<size_t>(op - out);
+  EXPECT_TRUE(bytes == 62 || bytes == 63) << bytes << " bytes: " << tip;
+  EXPECT_NE(tip.find("曜日）"), std::string::npos) << tip;
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
+}
+
+TEST_F(TrayTest, AfterTheShellRestartsTheIconComesBackWithItsTip) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
+  const std::string tip = HoverTip();
+  ASSERT_EQ(tip.rfind("Nocturo シャットダウン予定時間 ", 0), 0u) << tip;
+
+  // The old shell's icons are gone; the new one announces itself.
+  ASSERT_EQ(Driver(On(kMain, {"trayremove", "Nocturo", "1"})).exitCode, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !TrayShown(); }, Millis(5000)));
+  ASSERT_EQ(Driver({"broadcast", "TaskbarCreated"}).exitCode, 0);
+  EXPECT_TRUE(WaitUntil([&] { return TrayShown(); }, Millis(5000))) << "no icon again";
+  EXPECT_EQ(HoverTip(), tip);
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
+}
+
+// Started as a shortcut set to "minimized" starts it (SW_SHOWMINNOACTIVE):
+// the icon, no window; a double-click shows the window, and only then does a
+// switch's count-down run.
+class StartMinimizedTest : public TrayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartMinimizedTest, WaitsInTheTrayUntilADoubleClick) {
+  const bool withSwitch = GetParam();
+  std::string exe = "Z:" + exePath();
+  for (char& c : exe)
+    if (c == '/') c = '\\';
+  std::unique_ptr<Child> spawn = session().StartDriver(
+      {"spawnshow", "7", exe, "\"" + exe + "\"" + (withSwitch ? " /sd" : "")});
+  ASSERT_TRUE(WaitUntil([&] { return TrayShown(); }, kAppear)) << "no icon";
+  EXPECT_EQ(HoverTip(), "Nocturo 未設定");
+  std::optional<WindowState> main = StateOf(drive_, kMain);
+  ASSERT_TRUE(main.has_value()) << "no main window at all";
+  EXPECT_FALSE(main->visible) << "the window shows before it is brought back";
+  EXPECT_NE(Driver(On(kCount, {"wait", "Nocturo", "0"})).exitCode, 0)
+      << "the switch's count-down ran before the window was brought back";
+
+  ASSERT_NO_FATAL_FAILURE(DoubleClickIcon());
+  if (withSwitch) {
+    ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "5000"})).exitCode, 0)
+        << "no count-down once the window is brought back";
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kCount, "中止"));
+  }
+  EXPECT_TRUE(WaitRestored());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(spawn->WaitExit(kExit), 0) << "the program's exit code";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, StartMinimizedTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Sd" : "None"; });
+
+}  // namespace
+}  // namespace nocturo::it

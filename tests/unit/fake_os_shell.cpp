@@ -1,0 +1,108 @@
+// The fake's notification area, windows and text forms.
+#include <iconv.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "fake_os.h"
+
+namespace nocturo::testing {
+namespace {
+
+std::string Hex(std::uint64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+// Text from one encoding to another, each character that does not convert as
+// '?' (as the system's conversion does).
+std::string Convert(const std::string& text, const char* from, const char* to) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open");
+  std::string out;
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char buf[256];
+  while (inLeft > 0) {
+    char* o = buf;
+    size_t oLeft = sizeof buf;
+    if (iconv(cd, &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1) && o == buf) {
+      // An unconvertible character: skip its UTF-8 bytes, write '?'.
+      out += '?';
+      do {
+        ++in;
+        --inLeft;
+      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+      continue;
+    }
+    out.append(buf, static_cast<size_t>(o - buf));
+  }
+  iconv_close(cd);
+  return out;
+}
+
+std::string ShownTip(const NotifyIconData& d) {
+  std::string bytes(d.szTip.data(), d.szTip.size());
+  bytes.resize(bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
+  return Convert(bytes, "CP932", "UTF-8");
+}
+
+}  // namespace
+
+bool FakeOs::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& d) {
+  Log("Shell_NotifyIconA(" + std::string(message == NIM_ADD ? "NIM_ADD" : "NIM_DELETE") + ", {" +
+      std::to_string(d.cbSize) + ", " + Hex(d.hWnd) + ", " + std::to_string(d.uID) + ", " +
+      std::to_string(d.uFlags) + ", " + Hex(d.uCallbackMessage) + ", " + Hex(d.hIcon) + ", \"" +
+      ShownTip(d) + "\"})");
+  if (message == NIM_ADD) {
+    if (!notifyAddOk || trayIcons.count(d.uID)) return false;
+    trayIcons[d.uID] = ShownTip(d);
+    return true;
+  }
+  return trayIcons.erase(d.uID) > 0;
+}
+
+bool FakeOs::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
+                          std::uint32_t flags) {
+  Log("SetWindowPos(" + Hex(hwnd) + ", " + Hex(insertAfter) + ", " + std::to_string(x) + ", " +
+      std::to_string(y) + ", " + std::to_string(cx) + ", " + std::to_string(cy) + ", " +
+      Hex(flags) + ")");
+  return true;
+}
+
+bool FakeOs::DestroyIcon(Handle icon) {
+  Log("DestroyIcon(" + Hex(icon) + ")");
+  return icon != kNullHandle;
+}
+
+void FakeOs::Sleep(std::uint32_t milliseconds) {
+  Log("Sleep(" + std::to_string(milliseconds) + ")");
+}
+
+std::string FakeOs::GetDateFormatW(std::uint32_t flags, const SystemTime& st) {
+  if (dateForm) return dateForm(st);
+  char buf[32];
+  if (americanForms)
+    std::snprintf(buf, sizeof buf, "%u/%u/%04u", st.wMonth, st.wDay, st.wYear);
+  else
+    std::snprintf(buf, sizeof buf, "%04u/%02u/%02u", st.wYear, st.wMonth, st.wDay);
+  return flags == DATE_SHORTDATE ? buf : "?";
+}
+
+std::string FakeOs::GetTimeFormatW(std::uint32_t, const SystemTime& st) {
+  char buf[32];
+  if (americanForms)
+    std::snprintf(buf, sizeof buf, "%u:%02u:%02u %s", st.wHour % 12 == 0 ? 12 : st.wHour % 12,
+                  st.wMinute, st.wSecond, st.wHour < 12 ? "AM" : "PM");
+  else
+    std::snprintf(buf, sizeof buf, "%u:%02u:%02u", st.wHour, st.wMinute, st.wSecond);
+  return buf;
+}
+
+std::string FakeOs::WideCharToMultiByte(std::uint32_t codePage, const std::string& text) {
+  if (codePage != kShiftJisCodePage) throw std::runtime_error("the fake knows code page 932 only");
+  return Convert(text, "UTF-8", "CP932");
+}
+
+}  // namespace nocturo::testing
