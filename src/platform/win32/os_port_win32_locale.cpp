@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/win32/time_picture.h"
+
 namespace nocturo::win32 {
 namespace {
 
@@ -25,25 +27,6 @@ std::string Ansi(const std::wstring& text) {
     ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                           nullptr, nullptr);
   return out;
-}
-
-// The clock of a time format picture such as "h:mm:ss tt" or "tt hh:mm:ss":
-// false when it names no hour (the caller then asks the older settings).
-bool ReadTimePicture(const std::wstring& picture, LocaleFormat& locale) {
-  std::size_t hour = std::wstring::npos, marker = std::wstring::npos;
-  bool quoted = false;
-  for (std::size_t i = 0; i < picture.size(); ++i) {
-    const wchar_t c = picture[i];
-    if (c == L'\'') quoted = !quoted;
-    if (quoted) continue;
-    if ((c == L'h' || c == L'H') && hour == std::wstring::npos) hour = i;
-    if (c == L't' && marker == std::wstring::npos) marker = i;
-  }
-  if (hour == std::wstring::npos) return false;
-  locale.twelveHour = picture[hour] == L'h';
-  locale.hourLeadingZero = hour + 1 < picture.size() && picture[hour + 1] == picture[hour];
-  locale.designatorBefore = marker != std::wstring::npos && marker < hour;
-  return true;
 }
 
 }  // namespace
