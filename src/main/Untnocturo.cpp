@@ -2,6 +2,7 @@
 #include "main/Untnocturo.h"
 
 #include "about/Untnocturoabout.h"
+#include "defaults/Untnocturoset.h"
 
 namespace nocturo {
 
@@ -145,6 +146,13 @@ void Tfrmnocturo::AboutClick() {
   TfrmAbout dialog(*this, os_);
   dialog.ShowModal();
 }
-void Tfrmnocturo::BtnDefClick() {}
+
+void Tfrmnocturo::BtnDefClick() {
+  // Made with no owner, it is centred on this window all the same; freed when
+  // it goes out of scope, also when an exception passes.
+  TfrmnocturoSet dialog(*this);
+  dialog.AttachHost(&app_);
+  dialog.ShowModal();
+}
 
 }  // namespace nocturo

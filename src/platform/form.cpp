@@ -110,6 +110,32 @@ void Form::UserFocused(Control& control) {
   active_ = &control;  // the native control has it already: nothing to push
 }
 
+void Form::FocusLeaves(Control& from, Control* to) {
+  if (to && to->ParentForm() == this && to->Focusable()) {
+    active_ = to;
+    home_ = to;
+  }
+  if (from.kind() == ControlKind::Edit)
+    if (auto& edit = static_cast<Edit&>(from); edit.OnExit) edit.OnExit(edit);
+}
+
+void Form::UserClick(Control& control) {
+  if (!TakesFocus(&control)) return;
+  if (active_ != &control) {
+    if (active_)
+      FocusLeaves(*active_, &control);
+    else
+      UserFocused(control);
+    if (active_ != &control) return;  // taken back: the click is dropped
+  }
+  switch (control.kind()) {
+    case ControlKind::Button: static_cast<Button&>(control).Click(); break;
+    case ControlKind::CheckBox: static_cast<CheckBox&>(control).UserClick(); break;
+    case ControlKind::RadioButton: static_cast<RadioButton&>(control).UserClick(); break;
+    default: break;
+  }
+}
+
 void Form::Activated() {
   if (!home_) home_ = FirstTabStop();
   MoveFocus(TakesFocus(home_) ? home_ : FallbackFocus());

@@ -62,6 +62,13 @@ class Form : public Control {
   void SetFocus(Control& control);
   // The native side saw the user move the focus (a click, Tab, an arrow key).
   void UserFocused(Control& control);
+  // The user moves the focus from `from` to `to` (Tab, a click): `from`
+  // runs its OnExit, which may take the focus back.
+  void FocusLeaves(Control& from, Control* to);
+  // A user's click on a button, check box or radio button: the focus moves
+  // to it first, and when the control it left takes the focus back in its
+  // OnExit, the click is dropped.
+  void UserClick(Control& control);
   // The form's window became the active window.
   void Activated();
   // A control was disabled or hidden: the focus leaves it if it was there.

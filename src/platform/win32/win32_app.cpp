@@ -725,15 +725,16 @@ void Win32Application::OnCommand(FormPeer&, ControlPeer& cp, UINT code) {
   Control& c = cp.model;
   switch (c.kind()) {
     case ControlKind::Button:
-      if (code == BN_CLICKED) static_cast<ui::Button&>(c).Click();
-      break;
     case ControlKind::CheckBox:
-      if (code == BN_CLICKED) static_cast<ui::CheckBox&>(c).UserClick();
-      break;
     case ControlKind::RadioButton:
-      // A double click on a radio button arrives as BN_DOUBLECLICKED after its
-      // BN_CLICKED: the button is checked already.
-      if (code == BN_CLICKED && !focusing_) static_cast<ui::RadioButton&>(c).UserClick();
+      // A click gives the control the focus first. When the control that
+      // lost it took it back (an edit box refusing what was typed), the click
+      // is dropped. A double click on a radio button arrives as
+      // BN_DOUBLECLICKED after its BN_CLICKED: the button is checked already.
+      if (code != BN_CLICKED || focusing_ || GetFocus() != cp.hwnd) break;
+      if (c.kind() == ControlKind::Button) static_cast<ui::Button&>(c).Click();
+      if (c.kind() == ControlKind::CheckBox) static_cast<ui::CheckBox&>(c).UserClick();
+      if (c.kind() == ControlKind::RadioButton) static_cast<ui::RadioButton&>(c).UserClick();
       break;
     case ControlKind::Label:
       if (code == STN_CLICKED) static_cast<ui::Label&>(c).Click();
@@ -742,11 +743,13 @@ void Win32Application::OnCommand(FormPeer&, ControlPeer& cp, UINT code) {
       auto& edit = static_cast<ui::Edit&>(c);
       if (code == EN_CHANGE && !cp.pushing) {
         edit.UserText(Narrow(WindowText(cp.hwnd)));
-      } else if (code == EN_KILLFOCUS && edit.OnExit) {
+      } else if (code == EN_KILLFOCUS) {
         // Only a move to another control of the same form is an exit; a
         // switch to another program or a message box is not.
         HWND to = GetFocus();
-        if (to && IsChild(cp.owner.hwnd, to)) edit.OnExit(edit);
+        ControlPeer* next = to && IsChild(cp.owner.hwnd, to) ? ControlOfWindow(cp.owner, to)
+                                                             : nullptr;
+        if (next) cp.owner.form.FocusLeaves(edit, &next->model);
       }
       break;
     }

@@ -1,0 +1,127 @@
+#include "defaults/Untnocturoset.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "defaults/ini_values.h"
+#include "defaults/settings_file.h"
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+using ui::PickerKind;
+using ui::Rect;
+
+namespace {
+
+// The combo box's items and the action codes they stand for.
+constexpr std::array<const char*, 5> kCodes = {kLogoff, kShutdown, kReboot, kSuspend,
+                                               kHibernation};
+constexpr int kShutdownItem = 1;
+
+}  // namespace
+
+TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
+    : Form("frmnocturoSet", "Nocturo", 222, 223),
+      GB01("GB01", this, Rect{0, 0, 222, 177}, 0, "デフォルト設定"),
+      LblCnt1("LblCnt1", &GB01, Rect{10, 150, 77, 12}, "カウントダウン："),
+      CB01("CB01", &GB01, Rect{45, 20, 170, 20}, 0,
+           {"ログオフ", "シャットダウン(電源を切る)", "再起動", "サスペンド", "休止状態"}),
+      Lbl01("Lbl01", &GB01, Rect{10, 25, 30, 12}, "動作："),
+      Lbl02("Lbl02", &GB01, Rect{10, 50, 54, 12}, "予定時間："),
+      DTPTime("DTPTime", &GB01, Rect{69, 45, 113, 20}, 1, PickerKind::Time, kTimeOfDayFormat),
+      EdtCnt("EdtCnt", &GB01, Rect{88, 145, 25, 20}, 5, "15"),
+      LblCnt2("LblCnt2", &GB01, Rect{120, 150, 46, 12}, "秒前から"),
+      Lbl03("Lbl03", &GB01, Rect{10, 100, 54, 12}, "復帰時間："),
+      DTPWakeTime("DTPWakeTime", &GB01, Rect{69, 95, 113, 20}, 3, PickerKind::Time,
+                  kTimeOfDayFormat),
+      Pnl01("Pnl01", &GB01, Rect{24, 64, 169, 20}, 2),
+      Pnl02("Pnl02", &GB01, Rect{24, 115, 169, 20}, 4),
+      RB01("RB01", &Pnl01, Rect{0, 0, 89, 20}, 0, "指定時刻"),
+      RB02("RB02", &Pnl01, Rect{80, 0, 89, 20}, 1, "経過時間"),
+      RB03("RB03", &Pnl02, Rect{0, 0, 89, 20}, 0, "指定時刻"),
+      RB04("RB04", &Pnl02, Rect{80, 0, 89, 20}, 1, "経過時間"),
+      BtnOK("BtnOK", this, Rect{52, 187, 70, 25}, 1, "設定", ui::ButtonKind::OK),
+      BtnCancel("BtnCancel", this, Rect{128, 187, 89, 25}, 2, "キャンセル", ui::ButtonKind::Cancel),
+      main_(main) {
+  // Created with no owner: the main window stands in for it when centring.
+  position = ui::FormPosition::OwnerFormCenter;
+  borderStyle = ui::BorderStyle::Sizeable;
+  GB01.align = ui::Align::Top;
+
+  // As the form loads: the second item, the time-of-day modes, 0:30.
+  CB01.SetItemIndex(kShutdownItem);
+  RB01.SetChecked(true);
+  RB03.SetChecked(true);
+  DTPTime.SetTime(EncodeTime(0, 30));
+  DTPWakeTime.SetTime(EncodeTime(0, 30));
+
+  for (ui::RadioButton* rb : {&RB01, &RB02, &RB03, &RB04})
+    rb->OnClick = [this](ui::Control& sender) { RB01Click(sender); };
+  EdtCnt.OnExit = [this](ui::Control&) { EdtCntExit(); };
+  BtnOK.OnClick = [this](ui::Control&) { BtnOKClick(); };
+  // Its OnCreate runs while the dialog is made.
+  FormCreate();
+}
+
+void TfrmnocturoSet::FormCreate() {
+  for (std::size_t i = 0; i < kCodes.size(); ++i)
+    if (main_.DefCommand == kCodes[i]) CB01.SetItemIndex(static_cast<int>(i));
+  EdtCnt.SetText(std::to_string(main_.DefCount));
+  if (main_.DefMode == "after") RB02.SetChecked(true);
+  if (main_.DefWakeMode == "after") RB04.SetChecked(true);
+  DTPTime.SetTime(main_.DefTime);
+  DTPWakeTime.SetTime(main_.DefWakeTime);
+}
+
+void TfrmnocturoSet::RB01Click(ui::Control& sender) {
+  const std::string& name = sender.Name();
+  if (name == "RB01") DTPTime.SetFormat(kTimeOfDayFormat);
+  if (name == "RB02") DTPTime.SetFormat(kDurationFormat);
+  if (name == "RB03") DTPWakeTime.SetFormat(kTimeOfDayFormat);
+  if (name == "RB04") DTPWakeTime.SetFormat(kDurationFormat);
+}
+
+void TfrmnocturoSet::EdtCntExit() {
+  if (ParseInteger(EdtCnt.Text())) return;
+  main_.app().ShowMessage(kCountNotANumber);
+  SetFocus(EdtCnt);
+}
+
+void TfrmnocturoSet::BtnOKClick() {
+  // Enter reaches here with the focus still in the count: a count that is no
+  // number keeps the dialog open with the user's edits, and nothing is
+  // written.
+  const std::optional<std::int32_t> count = ParseInteger(EdtCnt.Text());
+  if (!count) {
+    SetModalResult(ui::ModalResult::None);
+    main_.app().ShowMessage(kCountNotANumber);
+    SetFocus(EdtCnt);
+    return;
+  }
+  MemIniFile ini(main_.os(), SettingsPath(main_.os().ModuleFileName()));
+  const int item = CB01.ItemIndex();
+  const std::string command =
+      item >= 0 && item < static_cast<int>(kCodes.size()) ? kCodes[item] : kShutdown;
+  const std::string mode = RB01.Checked() ? "just" : "after";
+  const std::string wakeMode = RB03.Checked() ? "just" : "after";
+  ini.WriteString(kSectionDefault, kKeyCommand, command);
+  ini.WriteInteger(kSectionDefault, kKeyCountWritten, *count);
+  ini.WriteTime(kSectionDefault, kKeyTimeWritten, DTPTime.Value());
+  ini.WriteString(kSectionDefault, kKeyMode, mode);
+  ini.WriteTime(kSectionWakeup, kKeyTimeWritten, DTPWakeTime.Value());
+  ini.WriteString(kSectionWakeup, kKeyMode, wakeMode);
+  ini.UpdateFile();
+
+  // The new values show at the next opening; the running schedule keeps its
+  // own until the next start.
+  main_.DefCommand = command;
+  main_.DefCount = *count;
+  main_.DefTime = DTPTime.Value();
+  main_.DefWakeTime = DTPWakeTime.Value();
+  main_.DefMode = mode;
+  main_.DefWakeMode = wakeMode;
+}
+
+}  // namespace nocturo

@@ -1,0 +1,50 @@
+// The defaults dialog: the six defaults of the settings file, edited and
+// written back; the running schedule is not touched.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace nocturo {
+
+class Tfrmnocturo;
+
+inline constexpr const char* kTimeOfDayFormat = "HH時 mm分";
+inline constexpr const char* kDurationFormat = "HH時間 mm分後";
+inline constexpr const char* kCountNotANumber = "秒数は数値で入力してください";
+
+class TfrmnocturoSet : public ui::Form {
+ public:
+  // `main` holds the default fields that the dialog shows and sets.
+  explicit TfrmnocturoSet(Tfrmnocturo& main);
+
+  // The group box first: the controls in it are made after it.
+  ui::GroupBox GB01;
+  ui::Label LblCnt1;
+  ui::ComboBox CB01;
+  ui::Label Lbl01;
+  ui::Label Lbl02;
+  ui::DateTimePicker DTPTime;
+  ui::Edit EdtCnt;
+  ui::Label LblCnt2;
+  ui::Label Lbl03;
+  ui::DateTimePicker DTPWakeTime;
+  ui::Panel Pnl01;
+  ui::Panel Pnl02;
+  ui::RadioButton RB01;
+  ui::RadioButton RB02;
+  ui::RadioButton RB03;
+  ui::RadioButton RB04;
+  ui::Button BtnOK;
+  ui::Button BtnCancel;
+
+  void FormCreate();
+  void RB01Click(ui::Control& sender);
+  void EdtCntExit();
+  void BtnOKClick();
+
+ private:
+  Tfrmnocturo& main_;
+};
+
+}  // namespace nocturo

@@ -1,0 +1,216 @@
+// The defaults dialog under Wine with a real mouse and keyboard: the file it
+// writes beside the exe, the count as typed, and the ways out that write
+// nothing.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driving.h"
+#include "wine_session.h"
+
+namespace nocturo::it {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kDefaults{"--class", "NocturoForm", "--with", "経過時間"};
+const std::vector<std::string> kBox{"--class", "#32770"};
+
+constexpr const char* kSample =
+    "[default]\r\ncommand=shutdown\r\nCount=15\r\nTime=0:30:00\r\nmode=after\r\n\r\n"
+    "[wakeup]\r\nTime=1:00:00\r\nmode=after\r\n\r\n";
+
+class DefaultsDialogTest : public ActionTest {
+ protected:
+  std::string IniPath() { return fs::path(exePath()).replace_extension(".ini").string(); }
+
+  std::string IniText() {
+    std::ifstream in(IniPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  void OpenDialog() {
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, "デフォルト設定"));
+    ASSERT_EQ(Driver(On(kDefaults, {"wait", "Nocturo", "5000"})).exitCode, 0) << "no dialog";
+  }
+
+  bool DialogGone() { return Driver(On(kDefaults, {"gone", "Nocturo", "3000"})).exitCode == 0; }
+
+  // Replaces the count by typing, as the user does.
+  void TypeCount(const std::string& text) {
+    std::vector<ControlInfo> all = ListOf(drive_, kDefaults);
+    const ControlInfo* edit = nullptr;
+    for (const ControlInfo& c : all)
+      if (c.cls == "Edit") edit = &c;
+    ASSERT_NE(edit, nullptr);
+    std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kDefaults, "Nocturo", *edit);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                     "1"}));
+    std::vector<std::string> keys{"key", "End"};
+    for (int i = 0; i < 12; ++i) keys.push_back("BackSpace");
+    ASSERT_TRUE(Xdo(keys));
+    if (!text.empty()) {
+      ASSERT_TRUE(Xdo({"type", "--delay", "30", "--", text}));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return CountText() == text; }, Millis(3000)))
+        << "the count reads " << CountText();
+  }
+
+  std::string CountText() {
+    for (const ControlInfo& c : ListOf(drive_, kDefaults))
+      if (c.cls == "Edit") return c.text;
+    return "?";
+  }
+
+  bool CountFocused() {
+    for (const ControlInfo& c : ListOf(drive_, kDefaults))
+      if (c.cls == "Edit") return c.focused;
+    return false;
+  }
+
+  // The plain box with its one line, answered with OK.
+  void ExpectNumberMessage() {
+    ASSERT_EQ(Driver(On(kBox, {"wait", "Nocturo", "5000"})).exitCode, 0) << "no message";
+    DriverResult box = Driver(On(kBox, {"msgbox", "Nocturo"}));
+    ASSERT_EQ(box.exitCode, 0);
+    EXPECT_EQ(box.lines, (std::vector<std::string>{"text\t秒数は数値で入力してください",
+                                                    "button\t1\tOK"}));
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "OK"));
+    ASSERT_EQ(Driver(On(kBox, {"gone", "Nocturo", "3000"})).exitCode, 0);
+  }
+};
+
+TEST_F(DefaultsDialogTest, ConfirmingWritesTheFileBesideTheExeAndTheNextOpeningShowsIt) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+  ASSERT_TRUE(DialogGone());
+  EXPECT_EQ(IniText(), kSample);
+
+  // The modes and the count changed with the mouse and keys.
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  std::vector<ControlInfo> all = ListOf(drive_, kDefaults);
+  std::vector<const ControlInfo*> timeOfDay;
+  for (const ControlInfo& c : all)
+    if (c.text == "指定時刻") timeOfDay.push_back(&c);
+  ASSERT_EQ(timeOfDay.size(), 2u);
+  std::optional<std::pair<int, int>> at =
+      ScreenCentre(drive_, kDefaults, "Nocturo", *timeOfDay[0]);
+  ASSERT_TRUE(at.has_value());
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                   "1"}));
+  ASSERT_NO_FATAL_FAILURE(TypeCount("30"));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  ASSERT_TRUE(DialogGone());
+  EXPECT_EQ(IniText(),
+            "[default]\r\ncommand=shutdown\r\nCount=30\r\nTime=0:30:00\r\nmode=just\r\n\r\n"
+            "[wakeup]\r\nTime=1:00:00\r\nmode=after\r\n\r\n");
+
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  all = ListOf(drive_, kDefaults);
+  EXPECT_EQ(CountText(), "30");
+  int checkedTimeOfDay = 0;
+  for (const ControlInfo& c : all)
+    if (c.text == "指定時刻" && c.check == 1) ++checkedTimeOfDay;
+  EXPECT_EQ(checkedTimeOfDay, 1);
+  ASSERT_TRUE(Xdo({"key", "Escape"}));
+  ASSERT_TRUE(DialogGone());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+// What a count as typed leads to, leaving the box by Tab, a click on 設定 or
+// Enter.
+struct CountCase {
+  const char* name;
+  const char* typed;
+  const char* then;     // "tab", "click", "enter"
+  bool complains;       // "秒数は数値で入力してください", the focus back in the count
+  const char* written;  // the Count line written by 設定 afterwards, "" for none
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class CountTest : public DefaultsDialogTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountTest, AnIntegerPassesAnythingElseIsRefusedAndNothingIsLost) {
+  const CountCase& c = GetParam();
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  ASSERT_NO_FATAL_FAILURE(TypeCount(c.typed));
+  const std::string then = c.then;
+  if (then == "tab") {
+    ASSERT_TRUE(Xdo({"key", "Tab"}));
+  } else if (then == "click") {
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+  } else {
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+  }
+  if (c.complains) {
+    ASSERT_NO_FATAL_FAILURE(ExpectNumberMessage());
+    EXPECT_TRUE(WaitUntil([&] { return CountFocused(); }, Millis(3000)))
+        << "the focus is not back in the count";
+    EXPECT_EQ(CountText(), c.typed) << "the text stays as typed";
+    EXPECT_FALSE(fs::exists(IniPath())) << "written nonetheless";
+    // The dialog is still there; Esc leaves it without writing.
+    ASSERT_TRUE(Xdo({"key", "Escape"}));
+    ASSERT_TRUE(DialogGone());
+    EXPECT_FALSE(fs::exists(IniPath()));
+  } else {
+    if (then == "tab") {
+      ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+    }
+    ASSERT_TRUE(DialogGone());
+    EXPECT_NE(IniText().find(std::string("\r\n") + c.written + "\r\n"), std::string::npos)
+        << IniText();
+  }
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountTest,
+    ::testing::Values(CountCase{"HexTab", "0x1E", "tab", false, "Count=30"},
+                      CountCase{"NegativeClick", "-5", "click", false, "Count=-5"},
+                      CountCase{"ZeroEnter", "0", "enter", false, "Count=0"},
+                      CountCase{"LettersTab", "abc", "tab", true, ""},
+                      CountCase{"LettersClickOnSet", "abc", "click", true, ""},
+                      // Enter clicks 設定 with the focus still in the count.
+                      CountCase{"LettersEnter", "12a", "enter", true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LeaveTest : public DefaultsDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveTest, CancelAndEscWriteNothing) {
+  const bool esc = GetParam();
+  {
+    std::ofstream ini(IniPath(), std::ios::binary);
+    ini << "; mine\r\n[default]\r\ncount=20\r\n";
+  }
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  EXPECT_EQ(CountText(), "20");
+  ASSERT_NO_FATAL_FAILURE(TypeCount("45"));
+  if (esc) {
+    ASSERT_TRUE(Xdo({"key", "Escape"}));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "キャンセル"));
+  }
+  ASSERT_TRUE(DialogGone());
+  EXPECT_EQ(IniText(), "; mine\r\n[default]\r\ncount=20\r\n");
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Esc" : "Cancel"; });
+
+}  // namespace
+}  // namespace nocturo::it
