@@ -460,11 +460,20 @@ int Race(const std::wstring& title, int count, DWORD timeout,
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = si.hStdOutput = si.hStdError = nul;
-    std::vector<wchar_t> buf(line.begin(), line.end());
-    buf.push_back(L'\0');
-    if (!CreateProcessW(command[0].c_str(), buf.data(), nullptr, nullptr, TRUE,
-                        DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &si, &c.pi)) {
-      Err(L"nocdriver: cannot start " + command[0] + L" (error " + Num(GetLastError()) + L")\n");
+    // Wine now and then fails a start on a busy machine (error 1359, the new
+    // process gone before it was up); that says nothing about the program,
+    // and a failed start leaves nothing behind: try again.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      std::vector<wchar_t> buf(line.begin(), line.end());
+      buf.push_back(L'\0');
+      started = CreateProcessW(command[0].c_str(), buf.data(), nullptr, nullptr, TRUE,
+                               DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &si, &c.pi) != FALSE;
+      if (!started) error = GetLastError();
+    }
+    if (!started) {
+      Err(L"nocdriver: cannot start " + command[0] + L" (error " + Num(error) + L")\n");
       return 1;  // the copies started so far die with their debugger
     }
   }
