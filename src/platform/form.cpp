@@ -111,12 +111,20 @@ void Form::UserFocused(Control& control) {
 }
 
 void Form::FocusLeaves(Control& from, Control* to) {
+  refused_ = nullptr;
   if (to && to->ParentForm() == this && to->Focusable()) {
     active_ = to;
     home_ = to;
   }
   if (from.kind() == ControlKind::Edit)
     if (auto& edit = static_cast<Edit&>(from); edit.OnExit) edit.OnExit(edit);
+  if (to && active_ != to) refused_ = to;
+}
+
+bool Form::ClickRefused(Control& control) {
+  if (refused_ != &control) return false;
+  refused_ = nullptr;
+  return true;
 }
 
 void Form::UserClick(Control& control) {
@@ -126,7 +134,7 @@ void Form::UserClick(Control& control) {
       FocusLeaves(*active_, &control);
     else
       UserFocused(control);
-    if (active_ != &control) return;  // taken back: the click is dropped
+    if (ClickRefused(control)) return;  // taken back: the click is dropped
   }
   switch (control.kind()) {
     case ControlKind::Button: static_cast<Button&>(control).Click(); break;

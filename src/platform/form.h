@@ -69,6 +69,9 @@ class Form : public Control {
   // to it first, and when the control it left takes the focus back in its
   // OnExit, the click is dropped.
   void UserClick(Control& control);
+  // Whether a click on `control` is one to drop: the focus that the click
+  // moved to it was taken back. Asked once per click.
+  bool ClickRefused(Control& control);
   // The form's window became the active window.
   void Activated();
   // A control was disabled or hidden: the focus leaves it if it was there.
@@ -114,6 +117,7 @@ class Form : public Control {
   bool closed_ = false;
   Control* active_ = nullptr;
   Control* home_ = nullptr;
+  Control* refused_ = nullptr;  // where a click's focus was taken back from
 
   void MoveFocus(Control* target);
   Control* FallbackFocus();

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -160,6 +163,101 @@ inline void ClickOn(const Drive& drive, const std::vector<std::string>& window,
                    "1"}))
       << "xdotool click on " << caption;
 }
+
+// A cold wineserver and Wine's own services first: seconds, not a fraction.
+inline constexpr Millis kColdAppear{30000};
+
+// A forced shutdown ends the wineserver and every process of its session, and
+// a 9x power-off first ends the shell: neither leaves the shared session
+// usable. Such a run gets a copy of the tests' prefix with its own wineserver
+// on the same display. The copy is taken while the shared server runs; it
+// writes its registry files whole (a temporary file renamed), and every
+// setting that a test changes is written into the copy afresh.
+class OwnSession {
+ public:
+  // `registry`: further settings for the copy, REGEDIT4 lines.
+  OwnSession(const std::string& dir, const std::string& version,
+             const std::string& registry = "") {
+    const char* shared = std::getenv("WINEPREFIX");
+    if (!shared) {
+      problem_ = "no WINEPREFIX in the environment";
+      return;
+    }
+    prefix_ = dir + "/prefix";
+    std::filesystem::remove_all(prefix_);
+    Child copy({"cp", "-a", shared, prefix_}, {});
+    if (copy.WaitExit(Millis(120000)) != 0) {
+      problem_ = "copying the prefix failed";
+      return;
+    }
+    // ASCII only, so the older format does.
+    const std::string reg = dir + "/own-session.reg";
+    {
+      std::ofstream out(reg);
+      out << "REGEDIT4\r\n\r\n"
+          << "[HKEY_CURRENT_USER\\Software\\Wine\\Debug]\r\n"
+          << "\"RelayInclude\"=\"" << kRelayInclude << "\"\r\n\r\n"
+          << "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\nocturo.exe]\r\n"
+          << (version == "default" ? std::string("\"Version\"=-")
+                                   : "\"Version\"=\"" + version + "\"")
+          << "\r\n\r\n"
+          << registry;
+    }
+    std::string winPath = "Z:" + std::filesystem::absolute(reg).string();
+    std::replace(winPath.begin(), winPath.end(), '/', '\\');
+    Child regedit(Command("regedit", {"/S", winPath}), {});
+    if (regedit.WaitExit(Millis(60000)) != 0) problem_ = "regedit in the copied prefix failed";
+  }
+
+  ~OwnSession() {
+    if (prefix_.empty()) return;
+    const char* server = std::getenv("WINESERVER");
+    std::string wineserver = server ? server : "/usr/lib/wine/wineserver";
+    Child kill({"env", "WINEPREFIX=" + prefix_, wineserver, "-k"}, {});
+    kill.WaitExit(Millis(30000));
+    Child wait({"env", "WINEPREFIX=" + prefix_, wineserver, "-w"}, {});
+    wait.WaitExit(Millis(30000));
+    std::error_code ignored;
+    std::filesystem::remove_all(prefix_, ignored);
+  }
+
+  const std::string& problem() const { return problem_; }
+
+  std::vector<std::string> Command(const std::string& exe,
+                                   const std::vector<std::string>& args = {},
+                                   const std::vector<std::string>& env = {}) const {
+    std::vector<std::string> argv{"env", "WINEPREFIX=" + prefix_};
+    argv.insert(argv.end(), env.begin(), env.end());
+    std::vector<std::string> wine = WineSession::Get().WineCommand(exe, args);
+    argv.insert(argv.end(), wine.begin(), wine.end());
+    return argv;
+  }
+
+  DriverResult Driver(const std::vector<std::string>& args) const {
+    Child driver(Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), {});
+    DriverResult r;
+    r.exitCode = driver.WaitExit(Millis(30000)).value_or(-1);
+    r.lines = SplitLines(driver.Output());
+    return r;
+  }
+
+  std::unique_ptr<Child> StartDriver(const std::vector<std::string>& args) const {
+    return std::make_unique<Child>(
+        Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), Child::Options{});
+  }
+
+  // nocturo.exe with variables added to its environment; its output goes to `log`.
+  std::unique_ptr<Child> StartNocturo(const std::string& exe, const std::string& log,
+                                      const std::vector<std::string>& env) const {
+    Child::Options o;
+    o.stdoutFile = log;
+    return std::make_unique<Child>(Command(exe, {}, env), o);
+  }
+
+ private:
+  std::string prefix_;
+  std::string problem_;
+};
 
 // The fixture of the tests that drive a schedule: the driver on the shared
 // session, and Wine's relay trace of the power calls on request.

@@ -162,17 +162,18 @@ HWND Win32Application::OwnerWindow(const Form& form) const {
   return nullptr;
 }
 
-HFONT Win32Application::FontFor(const Control& control) {
+HFONT Win32Application::FontFor(const Control& control, int dpi) {
   const Control* c = &control;
   while (c->Parent()) c = c->Parent();
   const ui::FontSpec& wanted =
       control.font ? *control.font
                    : (c->kind() == ControlKind::Form ? static_cast<const Form*>(c)->formFont
                                                      : ui::FontSpec{});
-  auto key = std::make_tuple(wanted.name, wanted.height, wanted.charset, wanted.bold);
+  auto key = std::make_tuple(wanted.name, wanted.height, wanted.charset, wanted.bold, dpi);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  HFONT font = CreateFontW(wanted.height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+  const int height = MulDiv(wanted.height, dpi, 96);
+  HFONT font = CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                            FALSE, static_cast<BYTE>(wanted.charset), OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            Widen(wanted.name).c_str());
@@ -190,8 +191,9 @@ FormPeer& Win32Application::EnsureWindow(Form& form, HWND owner) {
 
   DWORD style = 0, exStyle = 0;
   FrameStyle(form.borderStyle, style, exStyle);
-  RECT r{0, 0, form.clientWidth, form.clientHeight};
-  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  peer.dpi = SystemDpi();
+  RECT r{0, 0, peer.dpi.Px(form.clientWidth), peer.dpi.Px(form.clientHeight)};
+  AdjustForDpi(r, style, exStyle, peer.dpi);
   peer.hwnd = CreateWindowExW(exStyle, kFormClass, Widen(form.Caption()).c_str(), style,
                               CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
                               owner ? owner : OwnerWindow(form), nullptr, instance_, &peer);
@@ -199,9 +201,17 @@ FormPeer& Win32Application::EnsureWindow(Form& form, HWND owner) {
     peers_.erase(&form);
     throw std::runtime_error("CreateWindowExW failed");
   }
+  if (const Dpi own = WindowDpi(peer.hwnd); own.value != peer.dpi.value) {
+    // Made on a screen of another DPI: the frame at that one.
+    peer.dpi = own;
+    RECT sized{0, 0, own.Px(form.clientWidth), own.Px(form.clientHeight)};
+    AdjustForDpi(sized, style, exStyle, own);
+    SetWindowPos(peer.hwnd, nullptr, 0, 0, sized.right - sized.left, sized.bottom - sized.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   RECT client;
   GetClientRect(peer.hwnd, &client);
-  ui::ApplyLayout(form, client.right, client.bottom);
+  ui::ApplyLayout(form, peer.dpi.Units(client.right), peer.dpi.Units(client.bottom));
   CreateControls(peer);
   form.observer = &peer;
 
@@ -311,12 +321,12 @@ void Win32Application::CreateControl(FormPeer& peer, ControlPeer& cp, const Cont
   if (tabStop) style |= WS_TABSTOP;
   if (group) style |= WS_GROUP;
 
-  const ui::Rect r = ui::FormRect(c);
+  const ui::Rect r = peer.dpi.Px(ui::FormRect(c));
   cp.hwnd = CreateWindowExW(exStyle, cls, text.c_str(), style, r.left, r.top, r.width, r.height,
                             peer.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(cp.id)),
                             instance_, nullptr);
   if (!cp.hwnd) return;
-  HFONT font = FontFor(c);
+  HFONT font = FontFor(c, peer.dpi.value);
   SendMessageW(cp.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
   switch (c.kind()) {
@@ -362,7 +372,8 @@ void Win32Application::AddHint(FormPeer& peer, ControlPeer& cp) {
                                    nullptr, instance_, nullptr);
     if (!peer.tooltip) return;
     // The system's tip font may lack Japanese.
-    SendMessageW(peer.tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(peer.form)), FALSE);
+    SendMessageW(peer.tooltip, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(FontFor(peer.form, peer.dpi.value)), FALSE);
   }
   cp.hint = Widen(cp.model.hint);
   TTTOOLINFOW ti{};
@@ -411,8 +422,43 @@ void Win32Application::PositionForm(FormPeer& peer) {
   }
 }
 
+void Win32Application::ChangeDpi(FormPeer& peer, int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == peer.dpi.value) return;
+  // The client area keeps its size in layout units; the frame is the new
+  // DPI's.
+  RECT client;
+  GetClientRect(peer.hwnd, &client);
+  const int width = peer.dpi.Units(client.right), height = peer.dpi.Units(client.bottom);
+  peer.dpi = Dpi{dpi};
+  RECT frame{0, 0, peer.dpi.Px(width), peer.dpi.Px(height)};
+  AdjustForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(peer.hwnd, GWL_STYLE)),
+               static_cast<DWORD>(GetWindowLongPtrW(peer.hwnd, GWL_EXSTYLE)), peer.dpi);
+  for (auto& cp : peer.controls) {
+    if (!cp->hwnd) continue;
+    HFONT font = FontFor(cp->model, dpi);
+    SendMessageW(cp->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (cp->model.kind() == ControlKind::DateTimePicker)
+      SendMessageW(cp->hwnd, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  if (peer.tooltip)
+    SendMessageW(peer.tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(peer.form, dpi)),
+                 FALSE);
+  // Where the system suggests; the resize lays the controls out anew.
+  SetWindowPos(peer.hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A frame drawn at another DPI than the one asked for leaves the client
+  // area off by its difference: made up once.
+  GetClientRect(peer.hwnd, &client);
+  const int dw = peer.dpi.Px(width) - client.right, dh = peer.dpi.Px(height) - client.bottom;
+  if (dw != 0 || dh != 0)
+    SetWindowPos(peer.hwnd, nullptr, 0, 0, frame.right - frame.left + dw,
+                 frame.bottom - frame.top + dh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetClientRect(peer.hwnd, &client);
+  Relayout(peer, client.right, client.bottom);
+}
+
 void Win32Application::Relayout(FormPeer& peer, int width, int height) {
-  ui::ApplyLayout(peer.form, width, height);
+  ui::ApplyLayout(peer.form, peer.dpi.Units(width), peer.dpi.Units(height));
   // A container that moved moves its children, whose own bounds did not change.
   for (auto& cp : peer.controls) Place(*cp);
   if (peer.hwnd && !peer.controls.empty())
@@ -611,13 +657,14 @@ void Win32Application::NoteFocusLeaving(ControlPeer& cp) {
 
 void Win32Application::Place(ControlPeer& cp) {
   if (!cp.hwnd) return;
-  const ui::Rect r = ui::FormRect(cp.model);
+  const Dpi& dpi = cp.owner.dpi;
+  const ui::Rect r = dpi.Px(ui::FormRect(cp.model));
   int width = r.width;
   int height = r.height;
   if (cp.model.kind() == ControlKind::Label && static_cast<ui::Label&>(cp.model).autoSize) {
     // The label is as large as its text.
     HDC dc = GetDC(cp.hwnd);
-    HGDIOBJ old = SelectObject(dc, FontFor(cp.model));
+    HGDIOBJ old = SelectObject(dc, FontFor(cp.model, dpi.value));
     const std::wstring text = Widen(cp.model.Caption());
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -629,7 +676,7 @@ void Win32Application::Place(ControlPeer& cp) {
     height = std::max<int>(size.cy, tm.tmHeight);
   } else if (cp.model.kind() == ControlKind::ComboBox) {
     // A drop-down list's window height includes its open list.
-    height += 200;
+    height += dpi.Px(200);
   }
   SetWindowPos(cp.hwnd, nullptr, r.left, r.top, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -731,7 +778,7 @@ void Win32Application::OnCommand(FormPeer&, ControlPeer& cp, UINT code) {
       // lost it took it back (an edit box refusing what was typed), the click
       // is dropped. A double click on a radio button arrives as
       // BN_DOUBLECLICKED after its BN_CLICKED: the button is checked already.
-      if (code != BN_CLICKED || focusing_ || GetFocus() != cp.hwnd) break;
+      if (code != BN_CLICKED || focusing_ || cp.owner.form.ClickRefused(c)) break;
       if (c.kind() == ControlKind::Button) static_cast<ui::Button&>(c).Click();
       if (c.kind() == ControlKind::CheckBox) static_cast<ui::CheckBox&>(c).UserClick();
       if (c.kind() == ControlKind::RadioButton) static_cast<ui::RadioButton&>(c).UserClick();
@@ -918,16 +965,21 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
     case WM_GETMINMAXINFO:
       if (peer.hwnd) {
         // No smaller than the aligned controls' minimum sizes allow.
-        const ui::Rect min = ui::MinClientSize(peer.form);
+        const ui::Rect min = peer.dpi.Px(ui::MinClientSize(peer.form));
         RECT r{0, 0, min.width, min.height};
-        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+        AdjustForDpi(r, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), peer.dpi);
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, r.right - r.left);
         info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, r.bottom - r.top);
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      // Moved to a screen of another DPI: everything at the new scale, in the
+      // place the system suggests.
+      ChangeDpi(peer, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       // The close box, Alt+F4 and the system menu: the model decides.
       Guard([&] { peer.form.Close(); });

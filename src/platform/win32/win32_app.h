@@ -116,13 +116,16 @@ class Win32Application final : public ui::Application {
 
   // Modality (win32_modal.cpp).
   bool IsProgramWindow(HWND hwnd) const;  // a form's window or a box of this thread
+  static BOOL CALLBACK CollectProgramWindow(HWND hwnd, LPARAM param);
   std::vector<ui::TopWindow> TopWindows() const;
   HWND ActiveOwner() const;  // the program's window in front, if shown
   void Disable(const std::vector<ui::WindowId>& windows);
   void Enable(const std::vector<ui::WindowId>& windows);
   int Box(const std::wstring& text, const std::wstring& caption, UINT flags);
 
-  HFONT FontFor(const ui::Control& control);
+  // The control's font at the DPI of its window.
+  HFONT FontFor(const ui::Control& control, int dpi);
+  void ChangeDpi(FormPeer& peer, int dpi, const RECT& suggested);
 
   HINSTANCE instance_;
   std::string title_;
@@ -135,7 +138,7 @@ class Win32Application final : public ui::Application {
   ui::Form* main_ = nullptr;
   std::map<const ui::Form*, std::unique_ptr<FormPeer>> peers_;
   ui::ModalWindows modal_;
-  std::map<std::tuple<std::string, int, int, bool>, HFONT> fonts_;
+  std::map<std::tuple<std::string, int, int, bool, int>, HFONT> fonts_;
   HICON iconLarge_ = nullptr;
   HICON iconSmall_ = nullptr;
   UINT taskbarCreated_ = 0;  // the shell's broadcast after it has started

@@ -48,20 +48,24 @@ bool Win32Application::IsProgramWindow(HWND hwnd) const {
          (PeerOfWindow(hwnd) || (IsWindowVisible(hwnd) && IsBox(hwnd)));
 }
 
+namespace {
+struct Walk {
+  const Win32Application* app;
+  std::vector<ui::TopWindow> found;
+};
+}  // namespace
+
+BOOL CALLBACK Win32Application::CollectProgramWindow(HWND hwnd, LPARAM param) {
+  auto& w = *reinterpret_cast<Walk*>(param);
+  if (w.app->IsProgramWindow(hwnd))
+    w.found.push_back(ui::TopWindow{IdOf(hwnd), IsWindowEnabled(hwnd) != FALSE});
+  return TRUE;
+}
+
 std::vector<ui::TopWindow> Win32Application::TopWindows() const {
-  struct Walk {
-    const Win32Application* app;
-    std::vector<ui::TopWindow> found;
-  } walk{this, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto& w = *reinterpret_cast<Walk*>(param);
-        if (w.app->IsProgramWindow(hwnd))
-          w.found.push_back(ui::TopWindow{IdOf(hwnd), IsWindowEnabled(hwnd) != FALSE});
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&walk));
+  Walk walk{this, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectProgramWindow,
+                    reinterpret_cast<LPARAM>(&walk));
   return walk.found;
 }
 

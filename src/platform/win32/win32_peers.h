@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/win32/win32_app.h"
+#include "platform/win32/win32_dpi.h"
 
 #include <windows.h>
 
@@ -44,6 +45,7 @@ struct FormPeer final : ui::ControlObserver {
   // the model (a control losing the focus while it is destroyed, say).
   bool alive = true;
   bool shownOnce = false;
+  Dpi dpi;  // the window's; its layout is made at 96
   std::vector<std::unique_ptr<ControlPeer>> controls;
 };
 

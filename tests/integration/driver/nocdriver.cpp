@@ -58,6 +58,7 @@ constexpr const wchar_t* kUsage =
     L"  state <title>                  visible iconic enabled foreground (0 or 1 each)\n"
     L"  origin <title>                 the client area's top left corner on the screen: x y\n"
     L"  tips                           the tool tips shown now: hwnd pid text\n"
+    L"  dpichanged <title> <dpi>       tells a window it is now on a screen of <dpi>\n"
     L"  minimize <title>               minimizes a window as its minimize box does\n"
     L"  trayremove <title> <id>        removes the window's notification-area icon <id>\n"
     L"  broadcast <name>               posts the registered message <name> to every\n"
@@ -733,6 +734,24 @@ int SetDt(HWND picker, const std::wstring& value, bool asUserEdit) {
   return 0;
 }
 
+// What the system sends a window dragged onto a screen of another DPI: the
+// new DPI and a place for the window, scaled from where it is.
+int DpiChanged(HWND top, int dpi) {
+  RECT r{};
+  GetWindowRect(top, &r);
+  const int now = static_cast<int>(GetDpiForWindow(top));
+  const int from = now > 0 ? now : 96;
+  RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, dpi, from),
+                 r.top + MulDiv(r.bottom - r.top, dpi, from)};
+  RemoteBlock mem(top, sizeof suggested);
+  if (!mem.ok() || !mem.Write(&suggested, sizeof suggested)) return 1;
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(top, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                             mem.address(), SMTO_ABORTIFHUNG, 5000, &result)
+             ? 0
+             : 1;
+}
+
 int Hold() {
   for (;;) Sleep(INFINITE);
 }
@@ -845,7 +864,7 @@ int Run(std::vector<std::wstring> args) {
                             cmd == L"msgbox" || cmd == L"state" || cmd == L"origin" ||
                             cmd == L"restore" || cmd == L"minimize")) ||
                (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
-                           cmd == L"trayremove" ||
+                           cmd == L"trayremove" || cmd == L"dpichanged" ||
                            cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
                (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
@@ -867,6 +886,7 @@ int Run(std::vector<std::wstring> args) {
   }
   if (cmd == L"restore") return PostMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
   if (cmd == L"minimize") return PostMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
+  if (cmd == L"dpichanged") return DpiChanged(top, _wtoi(arg(2).c_str()));
   if (cmd == L"trayremove") {
     // What a restarting shell does to every icon: it is gone.
     NOTIFYICONDATAW nid{};
