@@ -6,7 +6,6 @@
 #include <deque>
 #include <set>
 #include <map>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
