@@ -38,11 +38,6 @@ noc_prefix_ensure
 # A private display whatever the caller has: same screen for both programs.
 unset DISPLAY
 noc_xvfb_start
-# The pointer in a corner, away from the windows: under Wine a button under
-# the pointer polls it every millisecond (hover tracking), which would be
-# counted as the program's own work.
-xdotool mousemove 1023 767
-
 work=$(mktemp -d "$repo/build/bench.XXXXXX")
 log=$work/wine.log
 # Fresh copies (the settings file lives beside the exe), stripped as shipped.
@@ -64,6 +59,10 @@ die() { echo "bench: $*" >&2; exit 1; }
 noc_exec_clean "$NOC_WINE" "$build/nocdriver.exe" hold </dev/null >>"$log" 2>&1 &
 keeper=$!
 drv windows >/dev/null || die "the driver does not run under Wine (see $log)"
+# The pointer in a corner, away from the windows: under Wine a themed button
+# under the pointer has its hover polled every millisecond, which would be
+# counted as the program's own work.
+drv pointer 1023 767 || die "the driver cannot move the pointer"
 if drv windows | cut -f5 | grep -qx Nocturo; then
   die "a Nocturo window is already open in $WINEPREFIX"
 fi

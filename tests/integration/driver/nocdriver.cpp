@@ -31,6 +31,7 @@ constexpr const wchar_t* kUsage =
     L"                                 its standard input closes\n"
     L"  wait <title> <timeout_ms>      a visible window with the title appears: hwnd pid\n"
     L"  gone <title> <timeout_ms>      no window with the title is left\n"
+    L"  pointer <x> <y>                moves the mouse pointer to a point of the screen\n"
     L"  closewhen <title> <timeout_ms> prints \"ready\", then closes (WM_CLOSE) a window\n"
     L"                                 with the title as soon as it is visible: hwnd pid\n"
     L"  race <title> <count> <timeout_ms> <exe> [args]\n"
@@ -854,6 +855,8 @@ int Run(std::vector<std::wstring> args) {
   if (cmd == L"lock" && n == 1) return Lock(arg(1));
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
+  if (cmd == L"pointer" && n == 2)
+    return SetCursorPos(_wtoi(arg(1).c_str()), _wtoi(arg(2).c_str())) ? 0 : 1;
   if (cmd == L"closewhen" && n == 2)
     return CloseWhen(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())));
   if (cmd == L"race" && n >= 4)
