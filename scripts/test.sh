@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Everything a change must pass: builds all four presets (native, asan,
-# mingw64, and mingw32, which is only compiled), runs the unit tests natively
-# and under ASan/UBSan, and the integration tests under Wine. Runs every step
+# Everything a change must pass: builds every preset (native, asan, mingw64,
+# mingw32, which is only compiled, and fuzz), runs the unit tests natively and
+# under ASan/UBSan, each libFuzzer target for a few seconds, and the
+# integration tests under Wine. Runs every step
 # even after a failure, prints a summary, and exits non-zero if any failed.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,12 +25,13 @@ step() {
 build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
 
 step "install missing packages" scripts/install-deps.sh
-for preset in native asan mingw64 mingw32; do
+for preset in native asan mingw64 mingw32 fuzz; do
   step "build $preset" build "$preset"
 done
 jobs=$(nproc)
 step "unit tests (native)" ctest --preset native -LE integration --no-tests=error -j "$jobs"
 step "unit tests (asan)" ctest --preset asan -LE integration --no-tests=error -j "$jobs"
+step "fuzz the parsers (8 s a target)" scripts/fuzz.sh --seconds 8
 step "integration tests (Wine)" ctest --preset native -L integration --no-tests=error
 
 echo "==== summary"
