@@ -70,16 +70,14 @@ void Control::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   Notify(Prop::Enabled);
-  if (!enabled)
-    if (Form* form = ParentForm()) form->FocusMayBeLost();
+  if (Form* form = ParentForm()) enabled ? form->FocusMayReturn() : form->FocusMayBeLost();
 }
 
 void Control::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   Notify(Prop::Visible);
-  if (!visible)
-    if (Form* form = ParentForm()) form->FocusMayBeLost();
+  if (Form* form = ParentForm()) visible ? form->FocusMayReturn() : form->FocusMayBeLost();
 }
 
 void Control::SetCaption(std::string caption) {

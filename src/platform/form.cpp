@@ -100,12 +100,14 @@ void Form::MoveFocus(Control* target) {
 
 void Form::SetFocus(Control& control) {
   if (!TakesFocus(&control)) return;
+  displaced_ = false;
   home_ = &control;
   MoveFocus(&control);
 }
 
 void Form::UserFocused(Control& control) {
   if (control.ParentForm() != this || !control.Focusable()) return;
+  displaced_ = false;
   home_ = &control;
   active_ = &control;  // the native control has it already: nothing to push
 }
@@ -113,6 +115,7 @@ void Form::UserFocused(Control& control) {
 void Form::FocusLeaves(Control& from, Control* to) {
   refused_ = nullptr;
   if (to && to->ParentForm() == this && to->Focusable()) {
+    displaced_ = false;
     active_ = to;
     home_ = to;
   }
@@ -146,12 +149,25 @@ void Form::UserClick(Control& control) {
 
 void Form::Activated() {
   if (!home_) home_ = FirstTabStop();
-  MoveFocus(TakesFocus(home_) ? home_ : FallbackFocus());
+  if (TakesFocus(home_)) {
+    displaced_ = false;
+    MoveFocus(home_);
+  } else {
+    displaced_ = true;
+    MoveFocus(FallbackFocus());
+  }
 }
 
 void Form::FocusMayBeLost() {
   if (!active_ || TakesFocus(active_)) return;
+  displaced_ = true;
   MoveFocus(FallbackFocus());
+}
+
+void Form::FocusMayReturn() {
+  if (!displaced_ || !TakesFocus(home_)) return;
+  displaced_ = false;
+  MoveFocus(home_);
 }
 
 void Form::RunShowOnce() {

@@ -53,9 +53,10 @@ class Form : public Control {
   // none has). Home is where the user put it last, or the program with
   // SetFocus: when the program disables or hides the focused control, the
   // focus moves to the default button (else the first control Tab reaches),
-  // never to another button by the program's own doing; whenever the form is
-  // activated again (restored, back from a modal window) the focus goes home
-  // if home can take it. Changes are pushed to the observer as Prop::Focus.
+  // never to another button by the program's own doing, and goes back home
+  // as soon as home takes input again; whenever the form is activated again
+  // (restored, back from a modal window) the focus goes home if home can take
+  // it. Changes are pushed to the observer as Prop::Focus.
   Control* ActiveControl() const { return active_; }
   Control* HomeControl() const { return home_; }
   // The program moves the focus on purpose; the control becomes home.
@@ -76,6 +77,9 @@ class Form : public Control {
   void Activated();
   // A control was disabled or hidden: the focus leaves it if it was there.
   void FocusMayBeLost();
+  // A control was enabled or shown: the focus the program moved away from
+  // home goes back there.
+  void FocusMayReturn();
   // The first control that Tab reaches: usable, focusable, and for a radio
   // group its checked button.
   Control* FirstTabStop();
@@ -118,6 +122,7 @@ class Form : public Control {
   Control* active_ = nullptr;
   Control* home_ = nullptr;
   Control* refused_ = nullptr;  // where a click's focus was taken back from
+  bool displaced_ = false;      // the program moved the focus away from home
 
   void MoveFocus(Control* target);
   Control* FallbackFocus();

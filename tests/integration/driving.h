@@ -164,6 +164,61 @@ inline void ClickOn(const Drive& drive, const std::vector<std::string>& window,
       << "xdotool click on " << caption;
 }
 
+// ---- the notification area ----------------------------------------------------
+// Under Wine the tray is the "Wine System Tray" window; its first slot is the
+// program's icon, a tool tip with the icon's tip shows while the mouse rests
+// on it, and a double-click there reaches the program.
+
+inline constexpr const char* kTrayTitle = "Wine System Tray";
+
+inline bool TrayShown(const Drive& drive) {
+  for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
+    if (w.title == kTrayTitle && w.visible) return true;
+  return false;
+}
+
+// The first slot of the tray, on the screen.
+inline std::optional<std::pair<int, int>> TrayIconPoint(const Drive& drive) {
+  DriverResult r = drive({"origin", kTrayTitle});
+  if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
+  std::vector<std::string> f = SplitFields(r.lines[0]);
+  if (f.size() != 2) return std::nullopt;
+  return std::make_pair(std::stoi(f[0]) + 10, std::stoi(f[1]) + 10);
+}
+
+inline void DoubleClickTrayIcon(const Drive& drive) {
+  std::optional<std::pair<int, int>> at = TrayIconPoint(drive);
+  ASSERT_TRUE(at.has_value()) << "no tray";
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                   "--repeat", "2", "--delay", "80", "1"}));
+}
+
+// Rests the mouse on the icon until a tool tip shows; its text. The tip
+// shows once the mouse has stayed still for a moment: moved onto the icon,
+// then left there while the tips are read.
+inline std::string HoverTrayTip(const Drive& drive) {
+  std::string tip;
+  auto shown = [&] {
+    for (const std::string& line : drive({"tips"}).lines) {
+      std::vector<std::string> f = SplitFields(line);
+      if (f.size() == 3 && !f[2].empty()) tip = f[2];
+    }
+    return !tip.empty();
+  };
+  for (int attempt = 0; attempt < 4 && tip.empty(); ++attempt) {
+    std::optional<std::pair<int, int>> at = TrayIconPoint(drive);
+    if (!at) {
+      WaitUntil([&] { return TrayIconPoint(drive).has_value(); }, Millis(2000));
+      continue;
+    }
+    Xdo({"mousemove", std::to_string(at->first - 1), std::to_string(at->second - 1), "mousemove",
+         std::to_string(at->first), std::to_string(at->second)});
+    WaitUntil(shown, Millis(3000));
+  }
+  Xdo({"mousemove", "600", "700"});  // away, so the tip goes
+  return tip;
+}
+
 // A cold wineserver and Wine's own services first: seconds, not a fraction.
 inline constexpr Millis kColdAppear{30000};
 

@@ -77,11 +77,10 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_EQ(Find(ListOf(drive_, kMain), "休止状態")->check, 1) << "the settings file was read";
 
-  // Armed, then the window brought back from its taskbar button.
+  // Armed, then the window brought back from the tray.
   ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
-  ASSERT_TRUE(WaitUntil([&] { return Find(ListOf(drive_, kMain), "停止") != nullptr; },
-                        Millis(3000)));
-  ASSERT_EQ(Driver(On(kMain, {"restore", "Nocturo"})).exitCode, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TrayShown(drive_); }, Millis(5000))) << "not in the tray";
+  ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
   ASSERT_TRUE(WaitUntil(
       [&] {
         std::optional<WindowState> s = StateOf(drive_, kMain);
@@ -180,8 +179,10 @@ class EnterTest : public ActionTest {
                      Millis(3000));
   }
 
+  // Back from the notification area, by a double-click on the icon.
   void Restore() {
-    ASSERT_EQ(Driver(On(kMain, {"restore", "Nocturo"})).exitCode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return TrayShown(drive_); }, Millis(5000))) << "not in the tray";
+    ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
     ASSERT_TRUE(WaitUntil(
         [&] {
           std::optional<WindowState> s = StateOf(drive_, kMain);
@@ -214,7 +215,7 @@ TEST_F(EnterTest, EnterArmsFromAPickerStopsAfterRestoringArmsAgainAfterAnAbort) 
   ASSERT_NO_FATAL_FAILURE(PressEnter());
   ASSERT_TRUE(Reads("停止")) << "Enter in the picker did not arm";
 
-  // Back from the taskbar, Enter stops: the focus is not on デフォルト設定.
+  // Back from the tray, Enter stops: the focus is not on デフォルト設定.
   ASSERT_NO_FATAL_FAILURE(Restore());
   const ControlInfo* def = Find(ListOf(drive_, kMain), "デフォルト設定");
   ASSERT_NE(def, nullptr);
@@ -231,9 +232,10 @@ TEST_F(EnterTest, EnterArmsFromAPickerStopsAfterRestoringArmsAgainAfterAnAbort) 
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kCount, "中止"));
   ASSERT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0);
   ASSERT_TRUE(Reads("設定"));
-  if (std::optional<WindowState> s = StateOf(drive_, kMain); s && s->iconic) {
-    ASSERT_NO_FATAL_FAILURE(Restore());
-  }
+  // The target brought the window out of the tray; it stays restored.
+  std::optional<WindowState> s = StateOf(drive_, kMain);
+  ASSERT_TRUE(s.has_value());
+  EXPECT_TRUE(s->visible && !s->iconic);
 
   // The focus is back in the picker, and Enter arms again.
   EXPECT_TRUE(WaitUntil(

@@ -12,8 +12,6 @@
 namespace nocturo::it {
 namespace {
 
-constexpr const char* kTrayTitle = "Wine System Tray";
-
 // What the tray shows of the program's icon, by the real mouse.
 class TrayTest : public ActionTest {
  protected:
@@ -37,55 +35,13 @@ class TrayTest : public ActionTest {
     ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting " << value;
   }
 
-  bool TrayShown() {
-    for (const WindowInfo& w : ParseWindows(Driver({"windows"}).lines, true))
-      if (w.title == kTrayTitle && w.visible) return true;
-    return false;
-  }
-
-  // The first slot of the tray, on the screen.
-  std::optional<std::pair<int, int>> IconPoint() {
-    DriverResult r = Driver({"origin", kTrayTitle});
-    if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
-    std::vector<std::string> f = SplitFields(r.lines[0]);
-    if (f.size() != 2) return std::nullopt;
-    return std::make_pair(std::stoi(f[0]) + 10, std::stoi(f[1]) + 10);
-  }
-
-  // Rests the mouse on the icon until a tool tip shows; its text.
-  std::string HoverTip() {
-    std::string tip;
-    WaitUntil(
-        [&] {
-          std::optional<std::pair<int, int>> at = IconPoint();
-          if (!at) return false;
-          Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second)});
-          Xdo({"mousemove", std::to_string(at->first + 1), std::to_string(at->second + 1)});
-          for (const std::string& line : Driver({"tips"}).lines) {
-            std::vector<std::string> f = SplitFields(line);
-            if (f.size() == 3 && !f[2].empty()) tip = f[2];
-          }
-          return !tip.empty();
-        },
-        Millis(8000));
-    Xdo({"mousemove", "600", "700"});  // away, so the tip goes
-    return tip;
-  }
-
-  void DoubleClickIcon() {
-    std::optional<std::pair<int, int>> at = IconPoint();
-    ASSERT_TRUE(at.has_value()) << "no tray";
-    ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
-                     "--repeat", "2", "--delay", "80", "1"}));
-  }
-
   // In the tray: the main window hidden (its taskbar button gone), the tray
   // shown.
   bool WaitInTray() {
     return WaitUntil(
         [&] {
           std::optional<WindowState> s = StateOf(drive_, kMain);
-          return s && !s->visible && TrayShown();
+          return s && !s->visible && TrayShown(drive_);
         },
         Millis(5000));
   }
@@ -121,7 +77,7 @@ class TrayTest : public ActionTest {
   }
 
   void QuitFromTheTray(Child& app) {
-    ASSERT_NO_FATAL_FAILURE(DoubleClickIcon());
+    ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
     ASSERT_TRUE(WaitRestored());
     if (Find(ListOf(drive_, kMain), "停止")) {
       ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
@@ -141,10 +97,10 @@ TEST_F(TrayTest, MinimizingHidesTheWindowIntoTheTrayAndADoubleClickBringsItBack)
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_EQ(Driver(On(kMain, {"minimize", "Nocturo"})).exitCode, 0);
   ASSERT_TRUE(WaitInTray()) << "no icon, or the taskbar button stayed";
-  EXPECT_EQ(HoverTip(), "Nocturo 未設定");
-  ASSERT_NO_FATAL_FAILURE(DoubleClickIcon());
+  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo 未設定");
+  ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
   EXPECT_TRUE(WaitRestored()) << "a double-click did not bring the window back";
-  EXPECT_TRUE(WaitUntil([&] { return !TrayShown(); }, Millis(3000))) << "the icon stayed";
+  EXPECT_TRUE(WaitUntil([&] { return !TrayShown(drive_); }, Millis(3000))) << "the icon stayed";
   ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
   EXPECT_EQ(app.WaitExit(kExit), 0);
 }
@@ -155,7 +111,7 @@ TEST_F(TrayTest, WhileArmedTheTipNamesTheActionAndTheMoment) {
   const std::string target = Target();
   ASSERT_FALSE(target.empty());
   ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
-  EXPECT_EQ(HoverTip(), "Nocturo シャットダウン予定時間 " + JapaneseDateTime(target));
+  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン予定時間 " + JapaneseDateTime(target));
   ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
 }
 
@@ -168,7 +124,7 @@ TEST_F(TrayTest, ALongTipIsCutAt63BytesOfShiftJis) {
   ASSERT_TRUE(WaitMainWindow());
   const std::string target = Target();
   ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
-  const std::string tip = HoverTip();
+  const std::string tip = HoverTrayTip(drive_);
   // "Nocturo シャットダウン予定時間 yyyy年MM月dd日（水曜日） " takes 56 bytes; the
   // time after it ("H時mm分ss秒") is cut at byte 63, or at 62 where the 63rd
   // would be the first half of a character.
@@ -195,15 +151,15 @@ TEST_F(TrayTest, AfterTheShellRestartsTheIconComesBackWithItsTip) {
   Child& app = StartNocturo();
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
-  const std::string tip = HoverTip();
+  const std::string tip = HoverTrayTip(drive_);
   ASSERT_EQ(tip.rfind("Nocturo シャットダウン予定時間 ", 0), 0u) << tip;
 
   // The old shell's icons are gone; the new one announces itself.
   ASSERT_EQ(Driver(On(kMain, {"trayremove", "Nocturo", "1"})).exitCode, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !TrayShown(); }, Millis(5000)));
+  ASSERT_TRUE(WaitUntil([&] { return !TrayShown(drive_); }, Millis(5000)));
   ASSERT_EQ(Driver({"broadcast", "TaskbarCreated"}).exitCode, 0);
-  EXPECT_TRUE(WaitUntil([&] { return TrayShown(); }, Millis(5000))) << "no icon again";
-  EXPECT_EQ(HoverTip(), tip);
+  EXPECT_TRUE(WaitUntil([&] { return TrayShown(drive_); }, Millis(5000))) << "no icon again";
+  EXPECT_EQ(HoverTrayTip(drive_), tip);
   ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
 }
 
@@ -219,15 +175,15 @@ TEST_P(StartMinimizedTest, WaitsInTheTrayUntilADoubleClick) {
     if (c == '/') c = '\\';
   std::unique_ptr<Child> spawn = session().StartDriver(
       {"spawnshow", "7", exe, "\"" + exe + "\"" + (withSwitch ? " /sd" : "")});
-  ASSERT_TRUE(WaitUntil([&] { return TrayShown(); }, kAppear)) << "no icon";
-  EXPECT_EQ(HoverTip(), "Nocturo 未設定");
+  ASSERT_TRUE(WaitUntil([&] { return TrayShown(drive_); }, kAppear)) << "no icon";
+  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo 未設定");
   std::optional<WindowState> main = StateOf(drive_, kMain);
   ASSERT_TRUE(main.has_value()) << "no main window at all";
   EXPECT_FALSE(main->visible) << "the window shows before it is brought back";
   EXPECT_NE(Driver(On(kCount, {"wait", "Nocturo", "0"})).exitCode, 0)
       << "the switch's count-down ran before the window was brought back";
 
-  ASSERT_NO_FATAL_FAILURE(DoubleClickIcon());
+  ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
   if (withSwitch) {
     ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "5000"})).exitCode, 0)
         << "no count-down once the window is brought back";

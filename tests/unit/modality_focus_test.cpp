@@ -237,8 +237,7 @@ TEST_F(MainFocus, AfterAnAbortedCountDownTheFocusIsBackAndEnterArmsAgain) {
   SetNow(w.TargetTime + FromMilliseconds(1000));
   w.Timer1.Tick();
   ASSERT_FALSE(w.Armed);
-  app.Restore();
-  EXPECT_EQ(Active(w), "DTPDate");
+  EXPECT_EQ(Active(w), "DTPDate") << "back in the picker once it takes input again";
   w.PressEnter(nullptr);
   EXPECT_TRUE(w.Armed);
 }
