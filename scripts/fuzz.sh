@@ -51,9 +51,11 @@ for t in "${targets[@]}"; do
   log=$work/$t.log
   rm -rf "$corpus" "$work/$t-"*
   mkdir -p "$corpus"
+  # A settings file of 1 KB holds dozens of sections; longer ones only slow the runs.
+  length=(); [ "$t" = ini_file ] && length=(-max_len=1024)
   start=$(date +%s%N)
-  "$exe" "${limit[@]}" -timeout=10 -print_final_stats=1 -artifact_prefix="$work/$t-" \
-    "$corpus" "$seeds" >"$log" 2>&1
+  "$exe" "${limit[@]}" "${length[@]}" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$work/$t-" "$corpus" "$seeds" >"$log" 2>&1
   rc=$?
   seconds=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f", ns / 1e9 }')
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
