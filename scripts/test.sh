@@ -32,7 +32,17 @@ jobs=$(nproc)
 step "unit tests (native)" ctest --preset native -LE integration --no-tests=error -j "$jobs"
 step "unit tests (asan)" ctest --preset asan -LE integration --no-tests=error -j "$jobs"
 step "fuzz the parsers (8 s a target)" scripts/fuzz.sh --seconds 8
-step "integration tests (Wine)" ctest --preset native -L integration --no-tests=error
+# The integration tests run in two shards, each in a Wine prefix of its own;
+# the prefixes (and the Japanese locale) are made here, one after the other.
+wine_prefixes() {
+  local shard
+  for shard in 0 1; do
+    WINEPREFIX=$repo/build/native/wineprefix-$shard scripts/wine-env.sh env >/dev/null || return 1
+  done
+}
+step "prepare the Wine prefixes" wine_prefixes
+step "integration tests (Wine)" ctest --preset native -L integration --no-tests=error -j 2 \
+  --output-on-failure
 
 echo "==== summary"
 printf '%s\n' "${summary[@]}"
