@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/win32/lazy_dll.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
 
@@ -92,12 +93,28 @@ std::string Win32OsPort::ModuleFileName() {
 std::uint32_t Win32OsPort::GetLastError() { return ::GetLastError(); }
 
 // The wide call: the path is the exe's full path, which may hold characters
-// outside the ANSI code page.
+// outside the ANSI code page. Where user32 can read the icons of a file
+// itself (Windows 2000 and later), shell32 is not loaded for it.
 std::uint32_t Win32OsPort::ExtractIconExA(const std::string& file, int index, Handle* large,
                                           Handle* small, std::uint32_t count) {
+  const std::wstring path = Widen(file);
   HICON l = nullptr, s = nullptr;
-  const UINT n = ::ExtractIconExW(Widen(file).c_str(), index, large ? &l : nullptr,
-                                  small ? &s : nullptr, count);
+  UINT n = 0;
+  using PrivateExtractFn = UINT(WINAPI*)(LPCWSTR, int, int, int, HICON*, UINT*, UINT, UINT);
+  using ExtractFn = UINT(WINAPI*)(LPCWSTR, int, HICON*, HICON*, UINT);
+  if (const auto extract = FromDll<PrivateExtractFn>(L"user32.dll", "PrivateExtractIconsW");
+      extract && count == 1) {
+    if (large &&
+        extract(path.c_str(), index, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                &l, nullptr, 1, LR_DEFAULTCOLOR) == 1)
+      ++n;
+    if (small &&
+        extract(path.c_str(), index, GetSystemMetrics(SM_CXSMICON),
+                GetSystemMetrics(SM_CYSMICON), &s, nullptr, 1, LR_DEFAULTCOLOR) == 1)
+      ++n;
+  } else if (const auto shell = FromDll<ExtractFn>(L"shell32.dll", "ExtractIconExW")) {
+    n = shell(path.c_str(), index, large ? &l : nullptr, small ? &s : nullptr, count);
+  }
   if (large) *large = reinterpret_cast<Handle>(l);
   if (small) *small = reinterpret_cast<Handle>(s);
   return n;
@@ -298,10 +315,12 @@ std::uintptr_t Win32OsPort::ShellExecuteA(Handle hwnd, const std::string& operat
                                           const std::string* directory, std::int32_t showCmd) {
   const std::wstring params = parameters ? Widen(*parameters) : std::wstring();
   const std::wstring dir = directory ? Widen(*directory) : std::wstring();
-  const HINSTANCE result = ::ShellExecuteW(reinterpret_cast<HWND>(hwnd), Widen(operation).c_str(),
-                                           Widen(file).c_str(),
-                                           parameters ? params.c_str() : nullptr,
-                                           directory ? dir.c_str() : nullptr, showCmd);
+  using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+  const auto shellExecute = FromDll<ShellExecuteFn>(L"shell32.dll", "ShellExecuteW");
+  if (!shellExecute) return 0;
+  const HINSTANCE result = shellExecute(reinterpret_cast<HWND>(hwnd), Widen(operation).c_str(),
+                                        Widen(file).c_str(), parameters ? params.c_str() : nullptr,
+                                        directory ? dir.c_str() : nullptr, showCmd);
   return reinterpret_cast<std::uintptr_t>(result);
 }
 

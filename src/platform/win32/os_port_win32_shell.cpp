@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/lazy_dll.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
 
@@ -34,7 +35,9 @@ bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData&
   const int chars = MultiByteToWideChar(kShiftJisCodePage, 0, data.szTip.data(), bytes,
                                         nid.szTip, static_cast<int>(std::size(nid.szTip)) - 1);
   nid.szTip[std::max(chars, 0)] = L'\0';
-  return Shell_NotifyIconW(message, &nid) != FALSE;
+  using NotifyFn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
+  const auto notify = FromDll<NotifyFn>(L"shell32.dll", "Shell_NotifyIconW");
+  return notify && notify(message, &nid) != FALSE;
 }
 
 bool Win32OsPort::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,

@@ -1,17 +1,8 @@
 #include "platform/win32/win32_dpi.h"
 
+#include "platform/win32/lazy_dll.h"
+
 namespace nocturo::win32 {
-namespace {
-
-// Windows 10's per-monitor calls, looked up by name: older systems lack them.
-template <typename Fn>
-Fn User32(const char* name) {
-  static HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-                : nullptr;
-}
-
-}  // namespace
 
 Dpi SystemDpi() {
   HDC screen = GetDC(nullptr);
@@ -22,7 +13,8 @@ Dpi SystemDpi() {
 
 Dpi WindowDpi(HWND hwnd) {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = User32<GetDpiForWindowFn>("GetDpiForWindow");
+  static const auto getDpiForWindow =
+      FromDll<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
   if (getDpiForWindow && hwnd)
     if (const UINT dpi = getDpiForWindow(hwnd); dpi > 0) return Dpi{static_cast<int>(dpi)};
   return SystemDpi();
@@ -30,7 +22,7 @@ Dpi WindowDpi(HWND hwnd) {
 
 void AdjustForDpi(RECT& r, DWORD style, DWORD exStyle, const Dpi& dpi) {
   using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjust = User32<AdjustFn>("AdjustWindowRectExForDpi");
+  static const auto adjust = FromDll<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
   if (!adjust || !adjust(&r, style, FALSE, exStyle, static_cast<UINT>(dpi.value)))
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
 }
