@@ -42,16 +42,7 @@ fi
 shot=${NOC_SCREENSHOT:-$repo/build/screenshots/main-window.png}
 mkdir -p "$(dirname "$shot")"
 read -r left top width height _ < <(drv geom Nocturo)
-# Take pictures until two in a row agree: the window has finished drawing.
-prev= tmp=$(mktemp --suffix=.png)
-for ((i = 0; i < 40; i++)); do
-  import -window root -crop "${width}x${height}+${left}+${top}" +repage "$tmp"
-  sum=$(md5sum <"$tmp")
-  [ "$sum" = "$prev" ] && break
-  prev=$sum
-  sleep 0.1
-done
-mv "$tmp" "$shot"
+noc_screenshot "$shot" "$left" "$top" "$width" "$height"
 echo "screenshot: $shot"
 
 drv close Nocturo >/dev/null

@@ -23,18 +23,8 @@ cp "$exe" "$work/nocturo.exe"
 D() { noc_clean "$NOC_WINE" "$driver" "$@" </dev/null 2>/dev/null; }
 main=(--class '!#32770' --with 終了)
 
-# Pictures until two in a row agree: the window has finished drawing.
 shoot() {  # name left top width height
-  local prev= sum tmp
-  tmp=$(mktemp --suffix=.png)
-  for ((i = 0; i < 40; i++)); do
-    import -window root -crop "$4x$5+$2+$3" +repage "$tmp"
-    sum=$(md5sum <"$tmp")
-    [ "$sum" = "$prev" ] && break
-    prev=$sum
-    sleep 0.1
-  done
-  mv "$tmp" "$out/$1"
+  noc_screenshot "$out/$1" "$2" "$3" "$4" "$5"
   echo "$out/$1"
 }
 shoot_window() {  # name driver-selection...

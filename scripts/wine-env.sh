@@ -162,6 +162,21 @@ noc_xvfb_start() {
   return 1
 }
 
+# Saves the screen's rectangle LEFT TOP WIDTH HEIGHT to FILE (a PNG), taking
+# pictures until two in a row agree: the windows there have finished drawing.
+noc_screenshot() {
+  local file=$1 left=$2 top=$3 width=$4 height=$5 prev= sum tmp i
+  tmp=$(mktemp --suffix=.png)
+  for ((i = 0; i < 40; i++)); do
+    import -window root -crop "${width}x${height}+${left}+${top}" +repage "$tmp"
+    sum=$(md5sum <"$tmp")
+    [ "$sum" = "$prev" ] && break
+    prev=$sum
+    sleep 0.1
+  done
+  mv "$tmp" "$file"
+}
+
 noc_xvfb_stop() {
   [ -n "${NOC_XVFB_PID:-}" ] || return 0
   kill "$NOC_XVFB_PID" 2>/dev/null || true

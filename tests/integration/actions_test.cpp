@@ -200,14 +200,6 @@ class CountDownTest : public ActionTest {
               << " ms after arming\n";
   }
 
-  // LblSec: the label that holds only a number.
-  int SecondsShown() {
-    for (const ControlInfo& c : ListOf(drive_, kCount))
-      if (c.cls == "Static" && std::regex_match(c.text, std::regex(R"(-?\d+)")))
-        return std::stoi(c.text);
-    return -1;
-  }
-
   Clock::time_point armed_, shown_;
   std::string targetShown_;
 };
@@ -243,7 +235,7 @@ TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAn
   std::vector<ControlInfo> dialog = ListOf(drive_, kCount);
   ASSERT_NE(Find(dialog, "設定時間になりました。"), nullptr);
   ASSERT_NE(Find(dialog, "秒後に休止します。"), nullptr);
-  const int seconds = SecondsShown();
+  const int seconds = CountDownSeconds(drive_);
   EXPECT_TRUE(seconds >= 0 && seconds <= 15) << "seconds shown: " << seconds;
   const ControlInfo* abort = Find(dialog, "中止");
   ASSERT_NE(abort, nullptr);
@@ -254,14 +246,7 @@ TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAn
 
   // Disarmed: the set button and the inputs are back, the target unchanged.
   std::vector<ControlInfo> all;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        all = ListOf(drive_, kMain);
-        const ControlInfo* ok = Find(all, "設定");
-        return ok && ok->enabled;
-      },
-      Millis(3000)))
-      << "BtnOK does not read 設定 again";
+  EXPECT_TRUE(WaitDisarmed(drive_, all)) << "BtnOK does not read 設定 again";
   for (const char* input : {"ログオフ", "シャットダウン(電源を切る)", "再起動", "休止状態",
                             "強制的に終了", "今すぐ実行"}) {
     const ControlInfo* c = Find(all, input);
@@ -298,12 +283,12 @@ TEST_F(CountDownTest, CountDownRunsOutThenTheActionIsCarriedOutAndTheProgramEnds
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
 
-  const int first = SecondsShown();
+  const int first = CountDownSeconds(drive_);
   EXPECT_TRUE(first >= 0 && first <= 15) << "seconds shown: " << first;
   int later = first;
   EXPECT_TRUE(WaitUntil(
       [&] {
-        later = SecondsShown();
+        later = CountDownSeconds(drive_);
         return later >= 0 && later < first;
       },
       Millis(3000)))

@@ -129,6 +129,27 @@ inline void TargetAYearBack(const Drive& drive, std::string& shown) {
       << "the target moves a year back";
 }
 
+// The count-down's seconds: its label that holds only a number; -1 when
+// there is no count-down.
+inline int CountDownSeconds(const Drive& drive) {
+  for (const ControlInfo& c : ListOf(drive, kCount))
+    if (c.cls == "Static" && std::regex_match(c.text, std::regex(R"(-?\d+)")))
+      return std::stoi(c.text);
+  return -1;
+}
+
+// Waits until BtnOK reads "設定" again and takes input (the schedule is
+// disarmed); the controls then.
+inline bool WaitDisarmed(const Drive& drive, std::vector<ControlInfo>& all) {
+  return WaitUntil(
+      [&] {
+        all = ListOf(drive, kMain);
+        const ControlInfo* ok = Find(all, "設定");
+        return ok && ok->enabled;
+      },
+      Millis(3000));
+}
+
 // Real input through the X server, as a user's mouse and keyboard: xdotool
 // with its arguments, bounded.
 inline bool Xdo(const std::vector<std::string>& args) {

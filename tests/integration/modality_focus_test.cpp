@@ -29,14 +29,6 @@ std::optional<WindowState> BoxState(const Drive& drive) {
   return WindowState{f[0] == "1", f[1] == "1", f[2] == "1"};
 }
 
-// LblSec: the count-down's label that holds only a number.
-int SecondsShown(const Drive& drive) {
-  for (const ControlInfo& c : ListOf(drive, kCount))
-    if (c.cls == "Static" && std::regex_match(c.text, std::regex(R"(-?\d+)")))
-      return std::stoi(c.text);
-  return -1;
-}
-
 void ExpectNoAction(const std::string& log) {
   ASSERT_TRUE(TracedWithOurList(log)) << "the relay trace was off";
   std::vector<TracedCall> calls = TracedCalls(log);
@@ -107,11 +99,11 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
 
   // A click on the question's キャンセル does nothing: a tick later both
   // windows are still up.
-  const int before = SecondsShown(drive_);
+  const int before = CountDownSeconds(drive_);
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "キャンセル", kQuestionTitle));
   EXPECT_TRUE(WaitUntil(
       [&] {
-        const int now = SecondsShown(drive_);
+        const int now = CountDownSeconds(drive_);
         return now >= 0 && now < before;
       },
       Millis(3000)))
@@ -137,13 +129,7 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
     EXPECT_EQ(app.WaitExit(kExit), 0) << "OK ends the program";
   } else {
     std::vector<ControlInfo> all;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          all = ListOf(drive_, kMain);
-          const ControlInfo* ok = Find(all, "設定");
-          return ok && ok->enabled;
-        },
-        Millis(3000)))
+    EXPECT_TRUE(WaitDisarmed(drive_, all))
         << "BtnOK does not read 設定: the schedule is still armed";
     main = StateOf(drive_, kMain);
     ASSERT_TRUE(main.has_value());

@@ -7,11 +7,6 @@
 namespace nocturo::testing {
 namespace {
 
-std::string Hex(std::uint64_t v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
-  return buf;
-}
 const char* Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
 constexpr Handle kProcessPseudo = ~Handle{0};  // GetCurrentProcess's pseudo handle
@@ -21,6 +16,12 @@ constexpr Handle kSnapshot = 0x7200;
 constexpr Luid kShutdownLuid{19, 0};
 
 }  // namespace
+
+std::string HexText(std::uint64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+  return buf;
+}
 
 std::int64_t FileTimeOf(const SystemTime& st) {
   // 100-ns intervals from 1601-01-01 to the TDateTime epoch 1899-12-30.
@@ -34,7 +35,7 @@ std::string FakeOs::ErrorText(std::uint32_t code) {
 }
 
 Handle FakeOs::OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) {
-  Log("OpenMutexA(" + Hex(access) + ", " + Bool(inherit) + ", \"" + name + "\")");
+  Log("OpenMutexA(" + HexText(access) + ", " + Bool(inherit) + ", \"" + name + "\")");
   if (!mutexExists) {
     lastError = 2;
     return kNullHandle;
@@ -50,12 +51,12 @@ Handle FakeOs::CreateMutexA(bool initialOwner, const std::string& name) {
 }
 
 bool FakeOs::ReleaseMutex(Handle mutex) {
-  Log("ReleaseMutex(" + Hex(mutex) + ")");
+  Log("ReleaseMutex(" + HexText(mutex) + ")");
   return false;  // never owned
 }
 
 bool FakeOs::CloseHandle(Handle handle) {
-  Log("CloseHandle(" + Hex(handle) + ")");
+  Log("CloseHandle(" + HexText(handle) + ")");
   return true;
 }
 
@@ -86,8 +87,8 @@ Handle FakeOs::GetCurrentProcess() {
 }
 
 bool FakeOs::OpenProcessToken(Handle process, std::uint32_t access, Handle& token) {
-  Log("OpenProcessToken(" + std::string(process == kProcessPseudo ? "current" : Hex(process)) +
-      ", " + Hex(access) + ")");
+  Log("OpenProcessToken(" + std::string(process == kProcessPseudo ? "current" : HexText(process)) +
+      ", " + HexText(access) + ")");
   token = kToken;
   return true;
 }
@@ -104,7 +105,7 @@ bool FakeOs::AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPri
                                    std::uint32_t bufferLength, TokenPrivileges* previousState,
                                    std::uint32_t* returnLength) {
   const bool luidOk = s.luid == kShutdownLuid;
-  Log("AdjustTokenPrivileges(" + Hex(token) + ", " + Bool(disableAll) + ", {" +
+  Log("AdjustTokenPrivileges(" + HexText(token) + ", " + Bool(disableAll) + ", {" +
       std::to_string(s.PrivilegeCount) + ", " + (luidOk ? "SeShutdownPrivilege" : "?") + ", " +
       std::to_string(s.Attributes) + "}, " + std::to_string(bufferLength) + ", " +
       (previousState ? "prev" : "NULL") + ", " +
@@ -165,13 +166,13 @@ Handle FakeOs::CreateWaitableTimerA(bool manualReset) {
 
 bool FakeOs::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
                               bool resume) {
-  Log("SetWaitableTimer(" + Hex(timer) + ", " + std::to_string(dueTime) + ", " +
+  Log("SetWaitableTimer(" + HexText(timer) + ", " + std::to_string(dueTime) + ", " +
       std::to_string(period) + ", NULL, NULL, " + Bool(resume) + ")");
   return true;
 }
 
 std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
-  Log("WaitForSingleObject(" + Hex(handle) + ", " + std::to_string(milliseconds) + ")");
+  Log("WaitForSingleObject(" + HexText(handle) + ", " + std::to_string(milliseconds) + ")");
   return 0;
 }
 
@@ -183,7 +184,7 @@ Handle FakeOs::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t proce
 }
 
 bool FakeOs::Process32First(Handle snapshot, ProcessEntry& entry) {
-  Log("Process32First(" + Hex(snapshot) + ", size " + std::to_string(entry.dwSize) + ")");
+  Log("Process32First(" + HexText(snapshot) + ", size " + std::to_string(entry.dwSize) + ")");
   nextProcess_ = 0;
   if (entry.dwSize != kProcessEntry32Size || processes.empty()) return false;
   entry = processes[nextProcess_++];
@@ -192,7 +193,7 @@ bool FakeOs::Process32First(Handle snapshot, ProcessEntry& entry) {
 }
 
 bool FakeOs::Process32Next(Handle snapshot, ProcessEntry& entry) {
-  Log("Process32Next(" + Hex(snapshot) + ", size " + std::to_string(entry.dwSize) + ")");
+  Log("Process32Next(" + HexText(snapshot) + ", size " + std::to_string(entry.dwSize) + ")");
   if (entry.dwSize != kProcessEntry32Size || nextProcess_ >= processes.size()) return false;
   entry = processes[nextProcess_++];
   entry.dwSize = kProcessEntry32Size;
@@ -208,7 +209,7 @@ Handle FakeOs::OpenProcess(std::uint32_t access, bool inherit, std::uint32_t pro
 }
 
 bool FakeOs::TerminateProcess(Handle process, std::uint32_t exitCode) {
-  Log("TerminateProcess(" + Hex(process) + ", " + std::to_string(exitCode) + ")");
+  Log("TerminateProcess(" + HexText(process) + ", " + std::to_string(exitCode) + ")");
   return true;
 }
 
@@ -278,7 +279,7 @@ std::uintptr_t FakeOs::ShellExecuteA(Handle hwnd, const std::string& operation,
                                      const std::string& file, const std::string* parameters,
                                      const std::string* directory, std::int32_t showCmd) {
   auto quoted = [](const std::string* s) { return s ? "\"" + *s + "\"" : std::string("NULL"); };
-  Log("ShellExecuteA(" + (hwnd ? Hex(hwnd) : std::string("NULL")) + ", " + quoted(&operation) +
+  Log("ShellExecuteA(" + (hwnd ? HexText(hwnd) : std::string("NULL")) + ", " + quoted(&operation) +
       ", " + quoted(&file) + ", " + quoted(parameters) + ", " + quoted(directory) + ", " +
       std::to_string(showCmd) + ")");
   return shellExecuteResult;

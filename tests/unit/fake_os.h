@@ -156,6 +156,9 @@ class FakeOs : public OsPort {
   std::size_t nextProcess_ = 0;
 };
 
+// A handle or flags as the fake writes them in its calls: "0x1A2B".
+std::string HexText(std::uint64_t v);
+
 // FILETIME of a local calendar moment, as SystemTimeToFileTime gives it.
 std::int64_t FileTimeOf(const SystemTime& st);
 

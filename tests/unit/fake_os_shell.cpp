@@ -9,12 +9,6 @@
 namespace nocturo::testing {
 namespace {
 
-std::string Hex(std::uint64_t v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
-  return buf;
-}
-
 // Text from one encoding to another, each character that does not convert as
 // '?' (as the system's conversion does).
 std::string Convert(const std::string& text, const char* from, const char* to) {
@@ -52,8 +46,8 @@ std::string ShownTip(const NotifyIconData& d) {
 
 bool FakeOs::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& d) {
   Log("Shell_NotifyIconA(" + std::string(message == NIM_ADD ? "NIM_ADD" : "NIM_DELETE") + ", {" +
-      std::to_string(d.cbSize) + ", " + Hex(d.hWnd) + ", " + std::to_string(d.uID) + ", " +
-      std::to_string(d.uFlags) + ", " + Hex(d.uCallbackMessage) + ", " + Hex(d.hIcon) + ", \"" +
+      std::to_string(d.cbSize) + ", " + HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " +
+      std::to_string(d.uFlags) + ", " + HexText(d.uCallbackMessage) + ", " + HexText(d.hIcon) + ", \"" +
       ShownTip(d) + "\"})");
   if (message == NIM_ADD) {
     if (!notifyAddOk || trayIcons.count(d.uID)) return false;
@@ -65,14 +59,14 @@ bool FakeOs::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& d) {
 
 bool FakeOs::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                           std::uint32_t flags) {
-  Log("SetWindowPos(" + Hex(hwnd) + ", " + Hex(insertAfter) + ", " + std::to_string(x) + ", " +
+  Log("SetWindowPos(" + HexText(hwnd) + ", " + HexText(insertAfter) + ", " + std::to_string(x) + ", " +
       std::to_string(y) + ", " + std::to_string(cx) + ", " + std::to_string(cy) + ", " +
-      Hex(flags) + ")");
+      HexText(flags) + ")");
   return true;
 }
 
 bool FakeOs::DestroyIcon(Handle icon) {
-  Log("DestroyIcon(" + Hex(icon) + ")");
+  Log("DestroyIcon(" + HexText(icon) + ")");
   return icon != kNullHandle;
 }
 
