@@ -308,33 +308,40 @@ VersionStrings ReadVersionStrings(const std::vector<unsigned char>& block,
   return out;
 }
 
+// Loads EXE and finds its version block: where its bytes lie in the file and how many.
+std::string LocateVersionBlock(const std::string& exe, Image& image, VersionEntry& v, size_t& at,
+                               size_t& size) {
+  if (std::string why = Load(exe, image); !why.empty()) return why;
+  if (std::string why = FindVersion(image, v); !why.empty()) return why;
+  const std::optional<size_t> offset = image.Offset(U32(image.file, v.dataEntry));
+  size = U32(image.file, v.dataEntry + 4);
+  if (!offset || *offset + size > image.file.size())
+    return "the version block lies outside the file";
+  at = *offset;
+  return "";
+}
+
 std::string ReadVersionBlock(const std::string& exe, std::vector<unsigned char>& block) {
   Image image;
   VersionEntry v;
-  if (std::string why = Load(exe, image); !why.empty()) return why;
-  if (std::string why = FindVersion(image, v); !why.empty()) return why;
-  std::optional<size_t> at = image.Offset(U32(image.file, v.dataEntry));
-  const size_t size = U32(image.file, v.dataEntry + 4);
-  if (!at || *at + size > image.file.size()) return "the version block lies outside the file";
-  block.assign(image.file.begin() + static_cast<std::ptrdiff_t>(*at),
-               image.file.begin() + static_cast<std::ptrdiff_t>(*at + size));
+  size_t at = 0, size = 0;
+  if (std::string why = LocateVersionBlock(exe, image, v, at, size); !why.empty()) return why;
+  block.assign(image.file.begin() + static_cast<std::ptrdiff_t>(at),
+               image.file.begin() + static_cast<std::ptrdiff_t>(at + size));
   return "";
 }
 
 std::string ReplaceVersionBlock(const std::string& exe, const std::vector<unsigned char>& block) {
   Image image;
   VersionEntry v;
-  if (std::string why = Load(exe, image); !why.empty()) return why;
-  if (std::string why = FindVersion(image, v); !why.empty()) return why;
-  std::optional<size_t> at = image.Offset(U32(image.file, v.dataEntry));
-  const size_t size = U32(image.file, v.dataEntry + 4);
-  if (!at || *at + size > image.file.size()) return "the version block lies outside the file";
+  size_t at = 0, size = 0;
+  if (std::string why = LocateVersionBlock(exe, image, v, at, size); !why.empty()) return why;
   if (block.size() > size)
     return "the new block (" + std::to_string(block.size()) + " bytes) is larger than the old (" +
            std::to_string(size) + ")";
-  std::fill(image.file.begin() + static_cast<std::ptrdiff_t>(*at),
-            image.file.begin() + static_cast<std::ptrdiff_t>(*at + size), 0);
-  std::copy(block.begin(), block.end(), image.file.begin() + static_cast<std::ptrdiff_t>(*at));
+  std::fill(image.file.begin() + static_cast<std::ptrdiff_t>(at),
+            image.file.begin() + static_cast<std::ptrdiff_t>(at + size), 0);
+  std::copy(block.begin(), block.end(), image.file.begin() + static_cast<std::ptrdiff_t>(at));
   Put32(image.file, v.dataEntry + 4, static_cast<std::uint32_t>(block.size()));
   return Save(exe, image.file);
 }
