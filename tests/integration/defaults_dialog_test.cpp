@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kDefaults{"--class", "NocturoForm", "--with", "経過時間"};
 const std::vector<std::string> kBox{"--class", "#32770"};
 
 constexpr const char* kSample =

@@ -27,6 +27,8 @@ using Drive = std::function<DriverResult(const std::vector<std::string>&)>;
 // the one with the abort button.
 inline const std::vector<std::string> kMain{"--class", "!#32770", "--with", "終了"};
 inline const std::vector<std::string> kCount{"--with", "中止"};
+// The defaults dialog: the program's own window class, with its count box's label.
+inline const std::vector<std::string> kDefaults{"--class", "NocturoForm", "--with", "経過時間"};
 
 inline std::vector<std::string> On(const std::vector<std::string>& window,
                                    const std::vector<std::string>& command) {
@@ -322,12 +324,14 @@ class OwnSession {
         Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), Child::Options{});
   }
 
-  // nocturo.exe with variables added to its environment; its output goes to `log`.
+  // nocturo.exe with variables added to its environment and these arguments;
+  // its output goes to `log`.
   std::unique_ptr<Child> StartNocturo(const std::string& exe, const std::string& log,
-                                      const std::vector<std::string>& env) const {
+                                      const std::vector<std::string>& env,
+                                      const std::vector<std::string>& args = {}) const {
     Child::Options o;
     o.stdoutFile = log;
-    return std::make_unique<Child>(Command(exe, {}, env), o);
+    return std::make_unique<Child>(Command(exe, args, env), o);
   }
 
  private:
