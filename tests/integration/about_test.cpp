@@ -17,7 +17,6 @@
 namespace nocturo::it {
 namespace {
 
-constexpr const char* kAbout = "バージョン情報";
 constexpr const char* kTable = "041103A4";
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;  // the session's Xvfb
 
@@ -49,30 +48,6 @@ class AboutTest : public ActionTest {
     if (f.size() != 6) return std::nullopt;
     return Geometry{std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]),
                     std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5])};
-  }
-
-  bool MenuShown() {
-    for (const WindowInfo& w : ParseWindows(Driver({"windows"}).lines, true))
-      if (w.cls == "#32768" && w.visible) return true;
-    return false;
-  }
-
-  // A right click on DTPDate, then Up and Return in its pop-up menu.
-  void OpenAbout() {
-    std::vector<ControlInfo> all = ListOf(drive_, kMain);
-    auto picker = std::find_if(all.begin(), all.end(), [](const ControlInfo& c) {
-      return c.cls == "SysDateTimePick32" && c.rect == Rect{10, 15, 105, 20};
-    });
-    ASSERT_NE(picker, all.end()) << "no date picker DTPDate";
-    std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kMain, kTitle, *picker);
-    ASSERT_TRUE(at.has_value());
-    ASSERT_TRUE(
-        Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "3"}));
-    ASSERT_TRUE(WaitUntil([&] { return MenuShown(); }, Millis(5000)))
-        << "no pop-up menu after a right click on the date picker";
-    ASSERT_TRUE(Xdo({"key", "Up", "Return"}));
-    ASSERT_EQ(Driver({"wait", kAbout, "5000"}).exitCode, 0)
-        << "no window \"" << kAbout << "\" after choosing the menu's last item";
   }
 
   std::vector<ControlInfo> AboutControls() {
@@ -149,7 +124,7 @@ TEST_F(AboutTest, OpensCentredOnTheScreenModalWithTheLayoutAndTheFocusOnOk) {
       Millis(3000)))
       << "the main window did not move from " << *main;
 
-  ASSERT_NO_FATAL_FAILURE(OpenAbout());
+  ASSERT_NO_FATAL_FAILURE(OpenAbout(drive_));
   std::optional<Geometry> g = GeometryOf({}, kAbout);
   ASSERT_TRUE(g.has_value());
   EXPECT_EQ(g->clientWidth, 242);
@@ -228,7 +203,7 @@ TEST_P(AboutBlockTest, ShowsExactlyTheStringsOfTheExesOwnBlock) {
 
   Child& app = StartNocturoWithEnv(c.env);
   ASSERT_TRUE(WaitMainWindow());
-  ASSERT_NO_FATAL_FAILURE(OpenAbout());
+  ASSERT_NO_FATAL_FAILURE(OpenAbout(drive_));
   auto shown = [&](const char* key, const char* prefix) {
     auto it = expected.find(key);
     return it == expected.end() ? std::string() : prefix + it->second;
@@ -273,7 +248,7 @@ class AboutCloseTest : public AboutTest, public testing::WithParamInterface<Clos
 TEST_P(AboutCloseTest, ClosesTheDialogAndGivesTheMainWindowItsInputBack) {
   Child& app = StartNocturo();
   ASSERT_TRUE(WaitMainWindow());
-  ASSERT_NO_FATAL_FAILURE(OpenAbout());
+  ASSERT_NO_FATAL_FAILURE(OpenAbout(drive_));
   ASSERT_EQ(Driver(GetParam().driverArgs).exitCode, 0);
   EXPECT_EQ(Driver({"gone", kAbout, "3000"}).exitCode, 0) << "the dialog stays";
   EXPECT_TRUE(WaitUntil([&] { return MainEnabled() == true; }, Millis(3000)))
@@ -305,7 +280,7 @@ TEST_F(AboutTest, ReadsItsOwnBlockAndGivesTheAddressToTheShellWhileStayingOpen) 
   env.push_back("WINEDLLOVERRIDES=winebrowser.exe=d");
   Child& app = StartNocturoWithEnv(env);
   ASSERT_TRUE(WaitMainWindow());
-  ASSERT_NO_FATAL_FAILURE(OpenAbout());
+  ASSERT_NO_FATAL_FAILURE(OpenAbout(drive_));
 
   // The exe's own full path, as the trace writes it: backslashes doubled.
   std::string path;

@@ -187,6 +187,34 @@ inline void ClickOn(const Drive& drive, const std::vector<std::string>& window,
       << "xdotool click on " << caption;
 }
 
+// The About dialog, titled by the pop-up menu item that opens it.
+inline constexpr const char* kAbout = "バージョン情報";
+
+inline bool MenuShown(const Drive& drive) {
+  for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
+    if (w.cls == "#32768" && w.visible) return true;
+  return false;
+}
+
+// Opens the About dialog as a user does: a right click on the target date
+// picker (the first picker of the main window), then Up and Return in its
+// pop-up menu, whose last item it is.
+inline void OpenAbout(const Drive& drive) {
+  std::vector<ControlInfo> all = ListOf(drive, kMain);
+  auto picker = std::find_if(all.begin(), all.end(),
+                             [](const ControlInfo& c) { return c.cls == "SysDateTimePick32"; });
+  ASSERT_NE(picker, all.end()) << "no date picker DTPDate";
+  std::optional<std::pair<int, int>> at = ScreenCentre(drive, kMain, "Nocturo", *picker);
+  ASSERT_TRUE(at.has_value());
+  ASSERT_TRUE(
+      Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "3"}));
+  ASSERT_TRUE(WaitUntil([&] { return MenuShown(drive); }, Millis(5000)))
+      << "no pop-up menu after a right click on the date picker";
+  ASSERT_TRUE(Xdo({"key", "Up", "Return"}));
+  ASSERT_EQ(drive({"wait", kAbout, "5000"}).exitCode, 0)
+      << "no window \"" << kAbout << "\" after choosing the menu's last item";
+}
+
 // ---- the notification area ----------------------------------------------------
 // Under Wine the tray is the "Wine System Tray" window; its first slot is the
 // program's icon, a tool tip with the icon's tip shows while the mouse rests
