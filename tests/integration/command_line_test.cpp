@@ -65,29 +65,29 @@ TEST_P(SwitchTest, SelectsTheActionAndCountsDownBeforeTheWindowAppears) {
   Child& app = Start(c);
 
   if (c.sentence) {
-    ASSERT_TRUE(WaitFor(kCountDown)) << "no count-down";
-    std::vector<ControlInfo> dialog = ControlsOf(kCountDown);
+    ASSERT_TRUE(WaitFor(kCount)) << "no count-down";
+    std::vector<ControlInfo> dialog = ControlsOf(kCount);
     EXPECT_NE(Find(dialog, c.sentence), nullptr) << "the sentence " << c.sentence;
     int seconds = -1;
     for (const ControlInfo& ctl : dialog)
       if (std::regex_match(ctl.text, std::regex(R"(\d+)"))) seconds = std::stoi(ctl.text);
     EXPECT_TRUE(seconds == 600 || seconds == 599) << "the file's count, not " << seconds;
     // The main window is not on the screen yet.
-    DriverResult main = Driver(On(kMainWindow, {"state", kTitle}));
+    DriverResult main = Driver(On(kMain, {"state", kTitle}));
     EXPECT_TRUE(main.exitCode != 0 || (!main.lines.empty() && main.lines[0][0] == '0'))
         << "the main window shows during the count-down";
-    ASSERT_EQ(Driver(On(kCountDown, {"click", kTitle, "中止"})).exitCode, 0);
+    ASSERT_EQ(Driver(On(kCount, {"click", kTitle, "中止"})).exitCode, 0);
   }
 
   // With no count-down the window comes straight up: had one been started,
   // the window would wait for its 600 seconds.
-  ASSERT_TRUE(WaitFor(kMainWindow)) << "no main window";
+  ASSERT_TRUE(WaitFor(kMain)) << "no main window";
   std::vector<std::string> expected{c.action};
   if (c.force) expected.push_back("強制的に終了");
-  EXPECT_EQ(Checked(ControlsOf(kMainWindow)), expected);
-  EXPECT_EQ(Driver(On(kCountDown, {"gone", kTitle, "0"})).exitCode, 0) << "a count-down is up";
+  EXPECT_EQ(Checked(ControlsOf(kMain)), expected);
+  EXPECT_EQ(Driver(On(kCount, {"gone", kTitle, "0"})).exitCode, 0) << "a count-down is up";
 
-  ASSERT_EQ(Driver(On(kMainWindow, {"close", kTitle})).exitCode, 0);
+  ASSERT_EQ(Driver(On(kMain, {"close", kTitle})).exitCode, 0);
   EXPECT_EQ(app.WaitExit(kExit), 0);
 }
 
@@ -148,14 +148,14 @@ TEST_F(Win9xSwitchTest, HibernateSwitchSaysWhyAndCountsNothing) {
                                                   "button\t1\tOK"}));
   ASSERT_EQ(Driver(On(kMessageBox, {"press", kTitle, "1"})).exitCode, 0);
 
-  ASSERT_EQ(Driver(On(kMainWindow, {"wait", kTitle, std::to_string(kAppear.count())})).exitCode,
+  ASSERT_EQ(Driver(On(kMain, {"wait", kTitle, std::to_string(kAppear.count())})).exitCode,
             0);
-  std::vector<ControlInfo> all = ParseControls(Driver(On(kMainWindow, {"list", kTitle})).lines);
+  std::vector<ControlInfo> all = ParseControls(Driver(On(kMain, {"list", kTitle})).lines);
   EXPECT_EQ(Checked(all), (std::vector<std::string>{kShutDown, "強制的に終了"}));
   const ControlInfo* hibernate = Find(all, "休止状態");
   ASSERT_NE(hibernate, nullptr);
   EXPECT_FALSE(hibernate->enabled);
-  ASSERT_EQ(Driver(On(kMainWindow, {"close", kTitle})).exitCode, 0);
+  ASSERT_EQ(Driver(On(kMain, {"close", kTitle})).exitCode, 0);
   EXPECT_EQ(app.WaitExit(kExit), 0);
 
   // Nothing but the box and the main window: no count-down came up.

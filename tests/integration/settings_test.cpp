@@ -31,7 +31,7 @@ class SettingsTest : public NocturoTest {
   // A picker's value: "yyyy-mm-dd hh:mm:ss.mmm".
   std::string PickerValue(int index) {
     DriverResult r =
-        Driver(On(kMainWindow, {"getdt", kTitle, "SysDateTimePick32[" + std::to_string(index) + "]"}));
+        Driver(On(kMain, {"getdt", kTitle, "SysDateTimePick32[" + std::to_string(index) + "]"}));
     return r.exitCode == 0 && !r.lines.empty() ? r.lines[0] : "";
   }
 
@@ -46,17 +46,17 @@ class SettingsTest : public NocturoTest {
   // The count-down of a switch: the seconds it shows and its sentence; then
   // "中止" (in the shared session a count-down must never run out).
   void AbortCountDown(int& seconds, std::string& sentence) {
-    ASSERT_TRUE(WaitFor(kCountDown)) << "no count-down";
-    for (const ControlInfo& c : ControlsOf(kCountDown)) {
+    ASSERT_TRUE(WaitFor(kCount)) << "no count-down";
+    for (const ControlInfo& c : ControlsOf(kCount)) {
       if (std::regex_match(c.text, std::regex(R"(-?\d+)"))) seconds = std::stoi(c.text);
       if (c.text.rfind("秒後に", 0) == 0) sentence = c.text;
     }
-    ASSERT_EQ(Driver(On(kCountDown, {"click", kTitle, "中止"})).exitCode, 0);
-    ASSERT_EQ(Driver(On(kCountDown, {"gone", kTitle, "5000"})).exitCode, 0);
+    ASSERT_EQ(Driver(On(kCount, {"click", kTitle, "中止"})).exitCode, 0);
+    ASSERT_EQ(Driver(On(kCount, {"gone", kTitle, "5000"})).exitCode, 0);
   }
 
   void CloseAndExpectExit(Child& app) {
-    ASSERT_EQ(Driver(On(kMainWindow, {"close", kTitle})).exitCode, 0);
+    ASSERT_EQ(Driver(On(kMain, {"close", kTitle})).exitCode, 0);
     EXPECT_EQ(app.WaitExit(kExit), 0);
   }
 };
@@ -84,16 +84,16 @@ TEST_P(SettingsLocaleTest, TheFileSetsTheDefaultActionAndBothMomentsInTheUsersLo
                                          " 1:30\r\nmode=just\r\n\r\n[wakeup]\r\n"
                                          "time=6:45 AM\r\nmode=just\r\n"));
   Child& app = StartNocturoWithEnv({std::string("LANG=") + c.lang});
-  ASSERT_TRUE(WaitFor(kMainWindow));
+  ASSERT_TRUE(WaitFor(kMain));
 
-  std::vector<ControlInfo> all = ControlsOf(kMainWindow);
+  std::vector<ControlInfo> all = ControlsOf(kMain);
   EXPECT_EQ(Checked(all), (std::vector<std::string>{"再起動", "強制的に終了"}));
   const std::string target = PickerValue(1), wake = PickerValue(3);
   EXPECT_EQ(target.substr(11), std::string(c.target) + ".000") << target;
   EXPECT_EQ(wake.substr(11), "06:45:00.000") << wake;
   // A time of day lies ahead: the target within a day, the wake after it.
   EXPECT_LT(target, wake);
-  DriverResult shown = Driver(On(kMainWindow, {"text", kTitle, "SysDateTimePick32[1]"}));
+  DriverResult shown = Driver(On(kMain, {"text", kTitle, "SysDateTimePick32[1]"}));
   ASSERT_FALSE(shown.lines.empty());
   EXPECT_EQ(shown.lines[0], c.shown);
   CloseAndExpectExit(app);
@@ -114,8 +114,8 @@ TEST_F(SettingsTest, ASwitchCountsDownTheFilesLength) {
   ASSERT_NO_FATAL_FAILURE(AbortCountDown(seconds, sentence));
   EXPECT_TRUE(seconds == 45 || seconds == 44) << seconds;
   EXPECT_EQ(sentence, "秒後にサスペンドします。");
-  ASSERT_TRUE(WaitFor(kMainWindow));
-  EXPECT_EQ(Checked(ControlsOf(kMainWindow)),
+  ASSERT_TRUE(WaitFor(kMain));
+  EXPECT_EQ(Checked(ControlsOf(kMain)),
             (std::vector<std::string>{"サスペンド(スタンバイ)", "強制的に終了"}));
   CloseAndExpectExit(app);
 }
@@ -133,8 +133,8 @@ TEST_F(SettingsTest, TheFileOfAnExeWithoutExtensionInADottedFolder) {
   Child::Options o;
   o.stdoutFile = folder.string() + "/nocturo.log";
   Child app(session().WineCommand(exe.string()), o);
-  ASSERT_TRUE(WaitFor(kMainWindow));
-  EXPECT_EQ(Checked(ControlsOf(kMainWindow)),
+  ASSERT_TRUE(WaitFor(kMain));
+  EXPECT_EQ(Checked(ControlsOf(kMain)),
             (std::vector<std::string>{"ログオフ", "強制的に終了"}));
   CloseAndExpectExit(app);
 }
@@ -177,8 +177,8 @@ TEST_P(UnreadableSettingsTest, IsReportedThenTheWholeStartRunsWithTheBuiltInValu
   std::string sentence;
   ASSERT_NO_FATAL_FAILURE(AbortCountDown(seconds, sentence));
   EXPECT_TRUE(seconds == 15 || seconds == 14) << seconds;
-  ASSERT_TRUE(WaitFor(kMainWindow));
-  std::vector<ControlInfo> all = ControlsOf(kMainWindow);
+  ASSERT_TRUE(WaitFor(kMain));
+  std::vector<ControlInfo> all = ControlsOf(kMain);
   EXPECT_EQ(Checked(all), (std::vector<std::string>{"サスペンド(スタンバイ)", "強制的に終了"}));
   // The platform check ran: hibernation is there on Wine's NT.
   const ControlInfo* hibernate = Find(all, "休止状態");
@@ -232,7 +232,7 @@ TEST_F(SettingsTest, AFileOfRandomBytesStartsNormally) {
     ASSERT_NO_FATAL_FAILURE(WriteBytes(SettingsFile(), bytes));
     std::unique_ptr<Child> watch = StartWatch();
     Child& app = StartNocturo();
-    ASSERT_TRUE(WaitFor(kMainWindow));
+    ASSERT_TRUE(WaitFor(kMain));
     CloseAndExpectExit(app);
     for (const WindowInfo& w : StopWatch(*watch))
       if (w.cls == "#32770") ADD_FAILURE() << "a message box came up: " << w.title;

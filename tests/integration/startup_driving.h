@@ -1,34 +1,23 @@
-// For the start-up tests: a settings file beside the test's copy of the exe,
-// paths as Windows sees them, and the few looks at the program's windows
-// they need (the main window, the count-down, a message box).
+// For the start-up tests, beside what driving.h gives every test: a settings
+// file beside the test's copy of the exe, paths as Windows sees them, the
+// checked controls and a message box's lines.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "driving.h"
 #include "wine_session.h"
 
 namespace nocturo::it::startup {
 
-// Windows by what they hold: the main window has the quit button, the
-// count-down dialog the abort button; a message box is a system dialog.
-inline const std::vector<std::string> kMainWindow{"--class", "!#32770", "--with", "終了"};
-inline const std::vector<std::string> kCountDown{"--with", "中止"};
+// A message box is a system dialog.
 inline const std::vector<std::string> kMessageBox{"--class", "#32770"};
 inline constexpr const char* kTitle = "Nocturo";
-
-inline std::vector<std::string> On(const std::vector<std::string>& window,
-                                   const std::vector<std::string>& command) {
-  std::vector<std::string> args = window;
-  args.insert(args.end(), command.begin(), command.end());
-  return args;
-}
 
 // The path of a Unix file as Wine's Z: drive shows it to the program.
 inline std::string WindowsPath(const std::filesystem::path& path) {
@@ -48,21 +37,6 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
   ASSERT_TRUE(out.good()) << "writing " << path;
-}
-
-inline bool WaitUntil(const std::function<bool()>& condition, Millis bound) {
-  const auto deadline = Clock::now() + bound;
-  for (;;) {
-    if (condition()) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(Millis(20));
-  }
-}
-
-inline const ControlInfo* Find(const std::vector<ControlInfo>& all, const std::string& text) {
-  for (const ControlInfo& c : all)
-    if (c.text == text) return &c;
-  return nullptr;
 }
 
 // The captions of the checked radio buttons and check boxes, in z-order.
