@@ -148,8 +148,7 @@ TEST_F(Win9xSwitchTest, HibernateSwitchSaysWhyAndCountsNothing) {
                                                   "button\t1\tOK"}));
   ASSERT_EQ(Driver(On(kMessageBox, {"press", kTitle, "1"})).exitCode, 0);
 
-  ASSERT_EQ(Driver(On(kMain, {"wait", kTitle, std::to_string(kAppear.count())})).exitCode,
-            0);
+  ASSERT_EQ(Driver(On(kMain, {"wait", kTitle, std::to_string(kAppear.count())})).exitCode, 0);
   std::vector<ControlInfo> all = ParseControls(Driver(On(kMain, {"list", kTitle})).lines);
   EXPECT_EQ(Checked(all), (std::vector<std::string>{kShutDown, "強制的に終了"}));
   const ControlInfo* hibernate = Find(all, "休止状態");

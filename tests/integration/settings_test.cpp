@@ -134,8 +134,7 @@ TEST_F(SettingsTest, TheFileOfAnExeWithoutExtensionInADottedFolder) {
   o.stdoutFile = folder.string() + "/nocturo.log";
   Child app(session().WineCommand(exe.string()), o);
   ASSERT_TRUE(WaitFor(kMain));
-  EXPECT_EQ(Checked(ControlsOf(kMain)),
-            (std::vector<std::string>{"ログオフ", "強制的に終了"}));
+  EXPECT_EQ(Checked(ControlsOf(kMain)), (std::vector<std::string>{"ログオフ", "強制的に終了"}));
   CloseAndExpectExit(app);
 }
 
