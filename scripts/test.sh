@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Everything a change must pass: builds every preset (native, asan, mingw64,
-# mingw32, which is only compiled, and fuzz), runs the unit tests natively and
+# mingw32, which is only compiled, and fuzz), builds the release twice and
+# compares the bytes, runs the unit tests natively and
 # under ASan/UBSan, each libFuzzer target for a few seconds, and the
 # integration tests under Wine. Runs every step
 # even after a failure, prints a summary, and exits non-zero if any failed.
@@ -28,6 +29,8 @@ step "install missing packages" scripts/install-deps.sh
 for preset in native asan mingw64 mingw32 fuzz; do
   step "build $preset" build "$preset"
 done
+# Two clean builds of the release in two folders must give the same bytes.
+step "reproducible release (built twice, compared)" scripts/check-reproducible.sh
 jobs=$(nproc)
 step "unit tests (native)" ctest --preset native -LE integration --no-tests=error -j "$jobs"
 step "unit tests (asan)" ctest --preset asan -LE integration --no-tests=error -j "$jobs"
