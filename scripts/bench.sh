@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Measures nocturo.exe against minimal_window.exe (bench/: one window class,
-# one window, a message loop; same toolchain and flags) in one Wine prefix on
-# one private Xvfb, and prints medians, ratios and targets:
+# Measures nocturo.exe against its floor, floor_window.exe (bench/: the main
+# window's native controls, font, menus, hint, manifest and icon made with
+# plain Win32 calls), and shows minimal_window.exe (one window class, one
+# window, a message loop) beside them; all three with the same toolchain and
+# flags, in one Wine prefix on one private Xvfb. Prints medians, the ratios
+# to the floor, and targets:
 #   - start -> main window visible -> closed: wall time from starting the
 #     Wine process to its exit; nocdriver (already running) closes the
 #     window as soon as it is visible. A keeper process holds the wineserver
@@ -9,13 +12,13 @@
 #   - peak memory: /usr/bin/time's maximum RSS of the Wine process, i.e. the
 #     kernel's high-water mark of resident memory (VmHWM) over the whole life
 #     of the process, closing included, read when it has ended.
-#   - the exe's size as built and stripped. Both programs run stripped, as
+#   - the exe's size as built and stripped. All three run stripped, as
 #     the release package ships nocturo.exe.
 #   - armed: a schedule a year ahead set through the controls (hibernation,
 #     the date picker edited, "設定"), then over NOC_BENCH_IDLE seconds (60)
 #     the process's CPU time (utime+stime of /proc/PID/stat) and its wake-ups
 #     (see below); beside it the minimal window with a bare one-second timer.
-# The runs alternate the two programs, NOC_BENCH_RUNS (7) of each.
+# The runs alternate the three programs, NOC_BENCH_RUNS (7) of each.
 # Builds what it needs with the mingw64 preset (into $NOC_BUILD_DIR, default
 # build/mingw64). The prefix is $WINEPREFIX, default build/bench-prefix (its
 # own: the integration tests restart the server of theirs). Nothing else may
@@ -31,7 +34,7 @@ export WINEPREFIX=${WINEPREFIX:-$repo/build/bench-prefix}
 
 scripts/install-deps.sh
 cmake --preset mingw64 -B "$build" >/dev/null
-cmake --build "$build" --target nocturo nocdriver minimal_window >/dev/null
+cmake --build "$build" --target nocturo nocdriver minimal_window floor_window >/dev/null
 
 . scripts/wine-env.sh
 noc_prefix_ensure
@@ -43,6 +46,7 @@ log=$work/wine.log
 # Fresh copies (the settings file lives beside the exe), stripped as shipped.
 x86_64-w64-mingw32-strip -o "$work/nocturo.exe" "$build/nocturo.exe"
 x86_64-w64-mingw32-strip -o "$work/minimal_window.exe" "$build/minimal_window.exe"
+x86_64-w64-mingw32-strip -o "$work/floor_window.exe" "$build/floor_window.exe"
 
 keeper=
 cleanup() {
@@ -75,6 +79,7 @@ cycle() {
   local name=$1 exe title filter
   case $name in
     nocturo) exe=$work/nocturo.exe title=Nocturo filter=('--class' '!#32770') ;;
+    floor) exe=$work/floor_window.exe title=Floor filter=() ;;
     minimal) exe=$work/minimal_window.exe title=Minimal filter=() ;;
   esac
   local out=$work/closer.out rss=$work/rss.out
@@ -104,15 +109,13 @@ column_of() { cut -d' ' -f"$2" "$work/$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v <= t) ? "met" : "MISSED"}'; }
 
+programs=(nocturo floor minimal)
 echo "warming up..." >&2
-cycle nocturo
-cycle minimal
-: >"$work/nocturo"
-: >"$work/minimal"
+for p in "${programs[@]}"; do cycle "$p"; done
+for p in "${programs[@]}"; do : >"$work/$p"; done
 for ((r = 1; r <= runs; r++)); do
   echo "run $r of $runs" >&2
-  cycle nocturo
-  cycle minimal
+  for p in "${programs[@]}"; do cycle "$p"; done
 done
 
 # Sizes in bytes; KB below are 1000 bytes.
@@ -120,6 +123,8 @@ size_built=$(stat -c %s "$build/nocturo.exe")
 size_stripped=$(stat -c %s "$work/nocturo.exe")
 min_built=$(stat -c %s "$build/minimal_window.exe")
 min_stripped=$(stat -c %s "$work/minimal_window.exe")
+floor_built=$(stat -c %s "$build/floor_window.exe")
+floor_stripped=$(stat -c %s "$work/floor_window.exe")
 
 # ---- idle cost ------------------------------------------------------------
 # CPU: utime+stime (fields 14 and 15 of /proc/PID/stat: all threads, dead
@@ -230,30 +235,36 @@ drv close Minimal >/dev/null
 end_app "$app"
 
 # ---- report ---------------------------------------------------------------
-n_cycle=$(column_of nocturo 1 | median) m_cycle=$(column_of minimal 1 | median)
-n_rss=$(column_of nocturo 2 | median) m_rss=$(column_of minimal 2 | median)
-n_cpu=$(column_of nocturo 3 | median) m_cpu=$(column_of minimal 3 | median)
-r_cycle=$(ratio "$n_cycle" "$m_cycle") r_rss=$(ratio "$n_rss" "$m_rss")
+n_cycle=$(column_of nocturo 1 | median) f_cycle=$(column_of floor 1 | median)
+m_cycle=$(column_of minimal 1 | median)
+n_rss=$(column_of nocturo 2 | median) f_rss=$(column_of floor 2 | median)
+m_rss=$(column_of minimal 2 | median)
+n_cpu=$(column_of nocturo 3 | median) f_cpu=$(column_of floor 3 | median)
+m_cpu=$(column_of minimal 3 | median)
+r_cycle=$(ratio "$n_cycle" "$f_cycle") r_rss=$(ratio "$n_rss" "$f_rss")
 kb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1000}'; }
 
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo '?')
 git diff --quiet HEAD 2>/dev/null || commit="$commit (with uncommitted changes)"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+row() { printf '%-44s %9s %9s %9s %9s   %-10s %s\n' "$@"; }
 echo
-echo "nocturo.exe against minimal_window.exe: $runs runs each, alternating; $("$NOC_WINE" --version), warm wineserver, Xvfb; commit $commit"
-printf '%-44s %10s %10s %8s   %-12s %s\n' "" nocturo minimal ratio target ""
-printf '%-44s %10s %10s %8s   %-12s %s\n' "start -> window visible -> closed, ms" "$n_cycle" "$m_cycle" "$r_cycle" "<= 1.10" "$(verdict "$r_cycle" 1.10)"
-printf '%-44s %10s %10s %8s\n' "  CPU time of the cycle (user+sys), ms" "$n_cpu" "$m_cpu" "$(ratio "$n_cpu" "$m_cpu")"
-printf '%-44s %10s %10s %8s   %-12s %s\n' "peak memory (max RSS = VmHWM at exit), KB" "$n_rss" "$m_rss" "$r_rss" "<= 1.25" "$(verdict "$r_rss" 1.25)"
-printf '%-44s %10s %10s %8s   %-12s %s\n' "exe as built, KB" "$(kb "$size_built")" "$(kb "$min_built")" "" "" ""
-printf '%-44s %10s %10s %8s   %-12s %s\n' "exe stripped (shipped), KB" "$(kb "$size_stripped")" "$(kb "$min_stripped")" "" "<= 300 KB" "$(verdict "$size_stripped" 300000)"
-printf '%-44s %10s %10s %8s   %-12s %s\n' "armed CPU over ${idle} s, % of a core" "${armed[0]}" "${quiet[0]}" "" "<= 0.05 %" "$(verdict "${armed[0]}" 0.05)"
-printf '%-44s %10s %10s\n' "  the same from schedstat, %" "${armed[4]}" "${quiet[4]}"
-printf '%-44s %10s %10s %8s   %-12s %s\n' "armed wake-ups per second" "${armed[1]}" "${quiet[1]}" "" "<= 1" "$(verdict "${armed[1]}" 1)"
-printf '%-44s %10s %10s\n' "  voluntary context switches per second" "${armed[2]}" "${quiet[2]}"
-printf '%-44s %10s %10s\n' "  involuntary context switches per second" "${armed[3]}" "${quiet[3]}"
-printf '%-44s %10s %10s\n' "  threads" "${armed[5]}" "${quiet[5]}"
+echo "nocturo.exe against floor_window.exe, minimal_window.exe beside them: $runs runs each, alternating; $("$NOC_WINE" --version), warm wineserver, Xvfb; $(nproc) cores, load average at the end $load; commit $commit"
+row "" nocturo floor minimal "/ floor" target ""
+row "start -> window visible -> closed, ms" "$n_cycle" "$f_cycle" "$m_cycle" "$r_cycle" "<= 1.10" "$(verdict "$r_cycle" 1.10)"
+row "  CPU time of the cycle (user+sys), ms" "$n_cpu" "$f_cpu" "$m_cpu" "$(ratio "$n_cpu" "$f_cpu")" "" ""
+row "peak memory (max RSS = VmHWM at exit), KB" "$n_rss" "$f_rss" "$m_rss" "$r_rss" "<= 1.05" "$(verdict "$r_rss" 1.05)"
+row "exe as built, KB" "$(kb "$size_built")" "$(kb "$floor_built")" "$(kb "$min_built")" "" "" ""
+row "exe stripped (shipped), KB" "$(kb "$size_stripped")" "$(kb "$floor_stripped")" "$(kb "$min_stripped")" "" "<= 300 KB" "$(verdict "$size_stripped" 300000)"
+row "armed CPU over ${idle} s, % of a core" "${armed[0]}" "-" "${quiet[0]}" "" "<= 0.05 %" "$(verdict "${armed[0]}" 0.05)"
+row "  the same from schedstat, %" "${armed[4]}" "-" "${quiet[4]}" "" "" ""
+row "armed wake-ups per second" "${armed[1]}" "-" "${quiet[1]}" "" "<= 1" "$(verdict "${armed[1]}" 1)"
+row "  voluntary context switches per second" "${armed[2]}" "-" "${quiet[2]}" "" "" ""
+row "  involuntary context switches per second" "${armed[3]}" "-" "${quiet[3]}" "" "" ""
+row "  threads" "${armed[5]}" "-" "${quiet[5]}" "" "" ""
 echo "(armed: minimal_window.exe /timer, a window with a bare one-second timer)"
 echo "armed until: $armed_date"
 echo "runs (ms, max RSS KB, CPU ms):"
-echo "  nocturo: $(tr '\n' ',' <"$work/nocturo" | sed 's/,$//; s/,/; /g')"
-echo "  minimal: $(tr '\n' ',' <"$work/minimal" | sed 's/,$//; s/,/; /g')"
+for p in "${programs[@]}"; do
+  echo "  $p: $(tr '\n' ',' <"$work/$p" | sed 's/,$//; s/,/; /g')"
+done
