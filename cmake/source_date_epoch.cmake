@@ -12,6 +12,17 @@ else()
     OUTPUT_VARIABLE NOCTURO_SOURCE_DATE_EPOCH
     OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET)
+  # A new commit or checkout configures again, so that a build tree never
+  # stamps the date of a commit it no longer builds.
+  execute_process(
+    COMMAND git rev-parse --absolute-git-dir
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    OUTPUT_VARIABLE git_dir
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET)
+  if(git_dir AND EXISTS "${git_dir}/logs/HEAD")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+  endif()
 endif()
 if(NOT NOCTURO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(WARNING "Neither SOURCE_DATE_EPOCH nor a git commit: the exe and the package carry "
