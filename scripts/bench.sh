@@ -105,6 +105,7 @@ cycle() {
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+fastest() { sort -g | head -n1; }
 column_of() { cut -d' ' -f"$2" "$work/$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v <= t) ? "met" : "MISSED"}'; }
@@ -237,6 +238,10 @@ end_app "$app"
 # ---- report ---------------------------------------------------------------
 n_cycle=$(column_of nocturo 1 | median) f_cycle=$(column_of floor 1 | median)
 m_cycle=$(column_of minimal 1 | median)
+# The fastest run: on a machine busy with other work the medians wander, the
+# fastest run of each program much less.
+n_fast=$(column_of nocturo 1 | fastest) f_fast=$(column_of floor 1 | fastest)
+m_fast=$(column_of minimal 1 | fastest)
 n_rss=$(column_of nocturo 2 | median) f_rss=$(column_of floor 2 | median)
 m_rss=$(column_of minimal 2 | median)
 n_cpu=$(column_of nocturo 3 | median) f_cpu=$(column_of floor 3 | median)
@@ -252,6 +257,7 @@ echo
 echo "nocturo.exe against floor_window.exe, minimal_window.exe beside them: $runs runs each, alternating; $("$NOC_WINE" --version), warm wineserver, Xvfb; $(nproc) cores, load average at the end $load; commit $commit"
 row "" nocturo floor minimal "/ floor" target ""
 row "start -> window visible -> closed, ms" "$n_cycle" "$f_cycle" "$m_cycle" "$r_cycle" "<= 1.10" "$(verdict "$r_cycle" 1.10)"
+row "  fastest run, ms" "$n_fast" "$f_fast" "$m_fast" "$(ratio "$n_fast" "$f_fast")" "" ""
 row "  CPU time of the cycle (user+sys), ms" "$n_cpu" "$f_cpu" "$m_cpu" "$(ratio "$n_cpu" "$f_cpu")" "" ""
 row "peak memory (max RSS = VmHWM at exit), KB" "$n_rss" "$f_rss" "$m_rss" "$r_rss" "<= 1.05" "$(verdict "$r_rss" 1.05)"
 row "exe as built, KB" "$(kb "$size_built")" "$(kb "$floor_built")" "$(kb "$min_built")" "" "" ""
