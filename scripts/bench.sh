@@ -17,7 +17,8 @@
 #   - armed: a schedule a year ahead set through the controls (hibernation,
 #     the date picker edited, "設定"), then over NOC_BENCH_IDLE seconds (60)
 #     the process's CPU time (utime+stime of /proc/PID/stat) and its wake-ups
-#     (see below); beside it the minimal window with a bare one-second timer.
+#     (see below); beside it the floor and the minimal window, each with a
+#     bare one-second timer.
 # The runs alternate the three programs, NOC_BENCH_RUNS (7) of each.
 # Builds what it needs with the mingw64 preset (into $NOC_BUILD_DIR, default
 # build/mingw64). The prefix is $WINEPREFIX, default build/bench-prefix (its
@@ -227,6 +228,14 @@ done
 drv "${main[@]}" close Nocturo >/dev/null
 end_app "$app"
 
+echo "floor_window.exe with a one-second timer, ${idle} s..." >&2
+noc_exec_clean "$NOC_WINE" "$work/floor_window.exe" /timer </dev/null >>"$log" 2>&1 &
+app=$!
+drv wait Floor 30000 >/dev/null || die "no floor window"
+read -r -a floor_quiet < <(idle_cost "$app")
+drv close Floor >/dev/null
+end_app "$app"
+
 echo "minimal_window.exe with a one-second timer, ${idle} s..." >&2
 noc_exec_clean "$NOC_WINE" "$work/minimal_window.exe" /timer </dev/null >>"$log" 2>&1 &
 app=$!
@@ -262,13 +271,13 @@ row "  CPU time of the cycle (user+sys), ms" "$n_cpu" "$f_cpu" "$m_cpu" "$(ratio
 row "peak memory (max RSS = VmHWM at exit), KB" "$n_rss" "$f_rss" "$m_rss" "$r_rss" "<= 1.05" "$(verdict "$r_rss" 1.05)"
 row "exe as built, KB" "$(kb "$size_built")" "$(kb "$floor_built")" "$(kb "$min_built")" "" "" ""
 row "exe stripped (shipped), KB" "$(kb "$size_stripped")" "$(kb "$floor_stripped")" "$(kb "$min_stripped")" "" "<= 300 KB" "$(verdict "$size_stripped" 300000)"
-row "armed CPU over ${idle} s, % of a core" "${armed[0]}" "-" "${quiet[0]}" "" "<= 0.05 %" "$(verdict "${armed[0]}" 0.05)"
-row "  the same from schedstat, %" "${armed[4]}" "-" "${quiet[4]}" "" "" ""
-row "armed wake-ups per second" "${armed[1]}" "-" "${quiet[1]}" "" "<= 1" "$(verdict "${armed[1]}" 1)"
-row "  voluntary context switches per second" "${armed[2]}" "-" "${quiet[2]}" "" "" ""
-row "  involuntary context switches per second" "${armed[3]}" "-" "${quiet[3]}" "" "" ""
-row "  threads" "${armed[5]}" "-" "${quiet[5]}" "" "" ""
-echo "(armed: minimal_window.exe /timer, a window with a bare one-second timer)"
+row "armed CPU over ${idle} s, % of a core" "${armed[0]}" "${floor_quiet[0]}" "${quiet[0]}" "" "<= 0.05 %" "$(verdict "${armed[0]}" 0.05)"
+row "  the same from schedstat, %" "${armed[4]}" "${floor_quiet[4]}" "${quiet[4]}" "" "" ""
+row "armed wake-ups per second" "${armed[1]}" "${floor_quiet[1]}" "${quiet[1]}" "" "<= 1" "$(verdict "${armed[1]}" 1)"
+row "  voluntary context switches per second" "${armed[2]}" "${floor_quiet[2]}" "${quiet[2]}" "" "" ""
+row "  involuntary context switches per second" "${armed[3]}" "${floor_quiet[3]}" "${quiet[3]}" "" "" ""
+row "  threads" "${armed[5]}" "${floor_quiet[5]}" "${quiet[5]}" "" "" ""
+echo "(armed: floor_window.exe /timer and minimal_window.exe /timer, each with a bare one-second timer)"
 echo "armed until: $armed_date"
 echo "runs (ms, max RSS KB, CPU ms):"
 for p in "${programs[@]}"; do
