@@ -348,7 +348,7 @@ void ArmDefault(const Drive& drive) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         std::optional<WindowState> s = StateOf(drive, kMain);
-        return s && s->iconic && Find(ListOf(drive, kMain), "停止");
+        return s && s->iconic && Has(drive, kMain, "停止");
       },
       Millis(3000)))
       << "arming did not minimize the window with BtnOK reading 停止";

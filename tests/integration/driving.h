@@ -52,10 +52,20 @@ inline std::vector<ControlInfo> ListOf(const Drive& drive, const std::vector<std
   return r.exitCode == 0 ? ParseControls(r.lines) : std::vector<ControlInfo>{};
 }
 
+// The pointer is into `all`: a list that dies at the end of the statement
+// would leave it dangling, so a temporary list is refused.
 inline const ControlInfo* Find(const std::vector<ControlInfo>& all, const std::string& text) {
   for (const ControlInfo& c : all)
     if (c.text == text) return &c;
   return nullptr;
+}
+const ControlInfo* Find(std::vector<ControlInfo>&& all, const std::string& text) = delete;
+
+// Whether the window has a control with this text now.
+inline bool Has(const Drive& drive, const std::vector<std::string>& window,
+                const std::string& text) {
+  const std::vector<ControlInfo> all = ListOf(drive, window);
+  return Find(all, text) != nullptr;
 }
 
 // What `nocdriver state` tells of a window (the foreground flag left out).

@@ -67,7 +67,10 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
   TargetOnTheNextMinute();
   Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
-  ASSERT_EQ(Find(ListOf(drive_, kMain), "休止状態")->check, 1) << "the settings file was read";
+  const std::vector<ControlInfo> atStart = ListOf(drive_, kMain);
+  const ControlInfo* hibernate = Find(atStart, "休止状態");
+  ASSERT_NE(hibernate, nullptr);
+  ASSERT_EQ(hibernate->check, 1) << "the settings file was read";
 
   // Armed, then the window brought back from the tray.
   ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
@@ -156,13 +159,20 @@ class EnterTest : public ActionTest {
       if (c.cls == "SysDateTimePick32") return &c;
     return nullptr;
   }
+  const ControlInfo* DatePicker(std::vector<ControlInfo>&& all) = delete;  // as Find
+
+  // Whether the date picker has the keyboard focus now.
+  bool PickerFocused() {
+    const std::vector<ControlInfo> all = ListOf(drive_, kMain);
+    const ControlInfo* p = DatePicker(all);
+    return p && p->focused;
+  }
 
   void PressEnter() { ASSERT_TRUE(Xdo({"key", "Return"})) << "xdotool key Return"; }
 
   // BtnOK reads `caption` (停止 while armed).
   bool Reads(const std::string& caption) {
-    return WaitUntil([&] { return Find(ListOf(drive_, kMain), caption) != nullptr; },
-                     Millis(3000));
+    return WaitUntil([&] { return Has(drive_, kMain, caption); }, Millis(3000));
   }
 
   // Back from the notification area, by a double-click on the icon.
@@ -189,12 +199,7 @@ TEST_F(EnterTest, EnterArmsFromAPickerStopsAfterRestoringArmsAgainAfterAnAbort) 
   ASSERT_TRUE(at.has_value());
   ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
                    "1"}));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const ControlInfo* p = DatePicker(ListOf(drive_, kMain));
-        return p && p->focused;
-      },
-      Millis(3000)))
+  ASSERT_TRUE(WaitUntil([&] { return PickerFocused(); }, Millis(3000)))
       << "a click does not put the focus on the date picker";
 
   // Enter in the picker arms.
@@ -203,7 +208,8 @@ TEST_F(EnterTest, EnterArmsFromAPickerStopsAfterRestoringArmsAgainAfterAnAbort) 
 
   // Back from the tray, Enter stops: the focus is not on デフォルト設定.
   ASSERT_NO_FATAL_FAILURE(Restore());
-  const ControlInfo* def = Find(ListOf(drive_, kMain), "デフォルト設定");
+  const std::vector<ControlInfo> restored = ListOf(drive_, kMain);
+  const ControlInfo* def = Find(restored, "デフォルト設定");
   ASSERT_NE(def, nullptr);
   EXPECT_FALSE(def->focused) << "the focus landed on デフォルト設定";
   ASSERT_NO_FATAL_FAILURE(PressEnter());
@@ -224,12 +230,7 @@ TEST_F(EnterTest, EnterArmsFromAPickerStopsAfterRestoringArmsAgainAfterAnAbort) 
   EXPECT_TRUE(s->visible && !s->iconic);
 
   // The focus is back in the picker, and Enter arms again.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const ControlInfo* p = DatePicker(ListOf(drive_, kMain));
-        return p && p->focused;
-      },
-      Millis(3000)))
+  EXPECT_TRUE(WaitUntil([&] { return PickerFocused(); }, Millis(3000)))
       << "the focus did not come back to the date picker";
   ASSERT_NO_FATAL_FAILURE(PressEnter());
   EXPECT_EQ(Driver(On(kCount, {"wait", "Nocturo", "5000"})).exitCode, 0)

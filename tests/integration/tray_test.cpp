@@ -79,11 +79,10 @@ class TrayTest : public ActionTest {
   void QuitFromTheTray(Child& app) {
     ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
     ASSERT_TRUE(WaitRestored());
-    if (Find(ListOf(drive_, kMain), "停止")) {
+    if (Has(drive_, kMain, "停止")) {
       ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
     }
-    ASSERT_TRUE(WaitUntil([&] { return Find(ListOf(drive_, kMain), "設定") != nullptr; },
-                          Millis(3000)));
+    ASSERT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(3000)));
     ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
     EXPECT_EQ(app.WaitExit(kExit), 0);
   }
