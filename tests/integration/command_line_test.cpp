@@ -72,10 +72,13 @@ TEST_P(SwitchTest, SelectsTheActionAndCountsDownBeforeTheWindowAppears) {
     for (const ControlInfo& ctl : dialog)
       if (std::regex_match(ctl.text, std::regex(R"(\d+)"))) seconds = std::stoi(ctl.text);
     EXPECT_TRUE(seconds == 600 || seconds == 599) << "the file's count, not " << seconds;
-    // The main window is not on the screen yet.
+    // The main window is not on the screen yet: not made yet, or hidden.
     DriverResult main = Driver(On(kMain, {"state", kTitle}));
-    EXPECT_TRUE(main.exitCode != 0 || (!main.lines.empty() && main.lines[0][0] == '0'))
-        << "the main window shows during the count-down";
+    if (main.exitCode == 0)
+      EXPECT_TRUE(!main.lines.empty() && main.lines[0][0] == '0')
+          << "the main window shows during the count-down";
+    else
+      EXPECT_EQ(main.exitCode, kNotThere) << "nocdriver state failed";
     ASSERT_EQ(Driver(On(kCount, {"click", kTitle, "中止"})).exitCode, 0);
   }
 

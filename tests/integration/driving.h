@@ -23,6 +23,12 @@ namespace nocturo::it {
 
 using Drive = std::function<DriverResult(const std::vector<std::string>&)>;
 
+// nocdriver's exit code when the window or control is not there (or a wait
+// ran out). A check that something is absent wants this one: any other
+// failure (a crash, a time-out of the driver itself, wrong usage) says
+// nothing about the program.
+inline constexpr int kNotThere = 1;
+
 // The main window is the "Nocturo" with the quit button; the count-down dialog
 // the one with the abort button.
 inline const std::vector<std::string> kMain{"--class", "!#32770", "--with", "終了"};

@@ -179,8 +179,8 @@ TEST_P(StartMinimizedTest, WaitsInTheTrayUntilADoubleClick) {
   std::optional<WindowState> main = StateOf(drive_, kMain);
   ASSERT_TRUE(main.has_value()) << "no main window at all";
   EXPECT_FALSE(main->visible) << "the window shows before it is brought back";
-  EXPECT_NE(Driver(On(kCount, {"wait", "Nocturo", "0"})).exitCode, 0)
-      << "the switch's count-down ran before the window was brought back";
+  EXPECT_EQ(Driver(On(kCount, {"wait", "Nocturo", "0"})).exitCode, kNotThere)
+      << "the switch's count-down ran before the window was brought back (or the driver failed)";
 
   ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
   if (withSwitch) {
