@@ -76,15 +76,45 @@ class TrayTest : public ActionTest {
     ASSERT_TRUE(WaitInTray()) << "arming did not put the program into the tray";
   }
 
-  void QuitFromTheTray(Child& app) {
+  // Moves the target as the user does it, the date first, then the time of
+  // day; `at` is "yyyy-mm-dd hh:mm:00.000".
+  void SetTarget(const std::string& at) {
+    ASSERT_EQ(Driver(On(kMain, {"editdt", "Nocturo", "SysDateTimePick32[0]", at})).exitCode, 0);
+    // The program moves the time picker to the new date.
+    ASSERT_TRUE(WaitUntil([&] { return Target().rfind(at.substr(0, 10), 0) == 0; }, Millis(3000)))
+        << "the target's date did not become " << at.substr(0, 10);
+    // The time picker's change reaches the program before any later click.
+    ASSERT_EQ(Driver(On(kMain, {"editdt", "Nocturo", "SysDateTimePick32[1]", at})).exitCode, 0);
+  }
+
+  // Back from the tray by a double-click, the schedule stopped.
+  void BackAndDisarm() {
     ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
     ASSERT_TRUE(WaitRestored());
     if (Has(drive_, kMain, "停止")) {
       ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
     }
     ASSERT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(3000)));
+  }
+
+  void QuitFromTheTray(Child& app) {
+    ASSERT_NO_FATAL_FAILURE(BackAndDisarm());
     ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
     EXPECT_EQ(app.WaitExit(kExit), 0);
+  }
+
+  // The length of a text in Shift-JIS, 0 when it does not convert.
+  static std::size_t ShiftJisBytes(const std::string& text) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    std::string in = text;
+    char out[256];
+    char* ip = in.data();
+    char* op = out;
+    size_t inLeft = in.size(), outLeft = sizeof out;
+    const bool ok = iconv(cd, &ip, &inLeft, &op, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    return ok ? static_cast<std::size_t>(op - out) : 0;
   }
 
  private:
@@ -116,34 +146,35 @@ TEST_F(TrayTest, WhileArmedTheTipNamesTheActionAndTheMoment) {
 
 // The tip field holds 63 bytes of Shift-JIS: a long date form makes the tip
 // longer, and it is cut there, never in the middle of a character.
+// "Nocturo シャットダウン予定時間 2030年01月02日（水曜日） " takes 56 bytes; the time
+// after it ("H時mm分ss秒") fills the tip to byte 63 with a one-digit hour, and
+// with two digits 分 would take bytes 63 and 64: the tip ends before it.
 TEST_F(TrayTest, ALongTipIsCutAt63BytesOfShiftJis) {
   ASSERT_NO_FATAL_FAILURE(SetInternational("sShortDate", "yyyy'年'MM'月'dd'日（'dddd'）'"));
   ASSERT_NO_FATAL_FAILURE(SetInternational("sTimeFormat", "H'時'mm'分'ss'秒'"));
   Child& app = StartNocturo();
   ASSERT_TRUE(WaitMainWindow());
-  const std::string target = Target();
-  ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
-  const std::string tip = HoverTrayTip(drive_);
-  // "Nocturo シャットダウン予定時間 yyyy年MM月dd日（水曜日） " takes 56 bytes; the
-  // time after it ("H時mm分ss秒") is cut at byte 63, or at 62 where the 63rd
-  // would be the first half of a character.
-  const std::string start = "Nocturo シャットダウン予定時間 " + target.substr(0, 4) + "年" +
-                            target.substr(5, 2) + "月" + target.substr(8, 2) + "日（";
-  ASSERT_EQ(tip.rfind(start, 0), 0u) << tip;
-  // Its length in Shift-JIS.
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string in = tip;
-  char out[256];
-  char* ip = in.data();
-  char* op = out;
-  size_t inLeft = in.size(), outLeft = sizeof out;
-  ASSERT_NE(iconv(cd, &ip, &inLeft, &op, &outLeft), static_cast<size_t>(-1));
-  iconv_close(cd);
-  const size_t bytes = static_cast<size_t>(op - out);
-  EXPECT_TRUE(bytes == 62 || bytes == 63) << bytes << " bytes: " << tip;
-  EXPECT_NE(tip.find("曜日）"), std::string::npos) << tip;
-  ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
+  const struct {
+    const char* target;  // a Wednesday
+    const char* tip;
+    std::size_t bytes;
+  } cases[] = {
+      {"2030-01-02 09:05:00.000", "Nocturo シャットダウン予定時間 2030年01月02日（水曜日） 9時05分",
+       63},
+      {"2030-01-02 10:05:00.000", "Nocturo シャットダウン予定時間 2030年01月02日（水曜日） 10時05",
+       62},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ASSERT_NO_FATAL_FAILURE(SetTarget(c.target));
+    ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
+    const std::string tip = HoverTrayTip(drive_);
+    EXPECT_EQ(tip, c.tip);
+    EXPECT_EQ(ShiftJisBytes(tip), c.bytes) << tip;
+    ASSERT_NO_FATAL_FAILURE(BackAndDisarm());
+  }
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
 }
 
 TEST_F(TrayTest, AfterTheShellRestartsTheIconComesBackWithItsTip) {
