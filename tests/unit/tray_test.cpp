@@ -106,6 +106,12 @@ std::string LongerJapaneseDate(const SystemTime& st) {
   return "xx" + std::to_string(st.wYear) + "年" + std::to_string(st.wMonth) + "月" +
          std::to_string(st.wDay) + "日 水曜日、朝早くから夜遅くまで";
 }
+// Text of the user's own after the date puts 遙 (0xEA 0xA1), a kanji of the
+// second level, on bytes 63 and 64 of the tip.
+std::string DateWithLevelTwoKanjiAt63(const SystemTime& st) {
+  return std::to_string(st.wYear) + "年" + std::to_string(st.wMonth) + "月" +
+         std::to_string(st.wDay) + "日（水）晴れのち曇り、夜は小雨 遙か";
+}
 
 class TrayTip : public WindowTest, public ::testing::WithParamInterface<TipRow> {};
 
@@ -133,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                "Nocturo 休止予定時間 2024/05/02", 31},
         TipRow{"MillisecondsDoNotCount", EncodeDateTime(2024, 5, 2, 0, 0, 0, 250), false, nullptr,
                "Nocturo 休止予定時間 2024/05/02", 31},
+        // Any second past midnight is a time to show, with its seconds.
+        TipRow{"OneSecondPastMidnight", EncodeDateTime(2024, 5, 2, 0, 0, 1), false, nullptr,
+               "Nocturo 休止予定時間 2024/05/02 0:00:01", 39},
+        TipRow{"FiftyNineSecondsPastMidnight", EncodeDateTime(2024, 5, 2, 0, 0, 59), false,
+               nullptr, "Nocturo 休止予定時間 2024/05/02 0:00:59", 39},
+        TipRow{"OneMinutePastMidnight", EncodeDateTime(2024, 5, 2, 0, 1), false, nullptr,
+               "Nocturo 休止予定時間 2024/05/02 0:01:00", 39},
         TipRow{"AmericanForms", EncodeDateTime(2024, 5, 1, 22, 5, 9), true, nullptr,
                "Nocturo 休止予定時間 5/1/2024 10:05:09 PM", 41},
         // 65 bytes in all: cut after the 63rd, in the time.
@@ -142,8 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
         // split it.
         TipRow{"NoCharacterSplit", EncodeDateTime(2024, 5, 1, 22, 5, 9), false,
                LongerJapaneseDate, "Nocturo 休止予定時間 xx2024年5月1日 水曜日、朝早くから夜遅くま",
-               62}),
+               62},
+        // The same with a lead byte from the second range (0xE0 to 0xFC).
+        TipRow{"NoLevelTwoKanjiSplit", EncodeDateTime(2024, 5, 1, 22, 5, 9), false,
+               DateWithLevelTwoKanjiAt63,
+               "Nocturo 休止予定時間 2024年5月1日（水）晴れのち曇り、夜は小雨 ", 62}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The two ranges of lead bytes, 0x81 to 0x9F and 0xE0 to 0xFC, at their edges.
+TEST(ShiftJisLeadByte, TheRangesEndWhereTheCodePageSays) {
+  const struct {
+    unsigned char byte;
+    bool lead;
+  } rows[] = {{0x80, false}, {0x81, true},  {0x9F, true},  {0xA0, false},
+              {0xDF, false}, {0xE0, true},  {0xFC, true},  {0xFD, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << std::hex << "0x" << int{r.byte});
+    EXPECT_EQ(IsShiftJisLeadByte(r.byte), r.lead);
+    // A lead byte that would be the last one kept is left out with its character.
+    const std::string text{'a', static_cast<char>(r.byte), 'b'};
+    EXPECT_EQ(CutShiftJis(text, 2), r.lead ? "a" : text.substr(0, 2));
+  }
+}
 
 TEST(ShiftJisCut, NeverSplitsADoubleByteCharacter) {
   const std::string text = "a\x82\xA0" "b\x82\xA2";  // a あ b い
