@@ -43,9 +43,11 @@ std::string DisabledRadios(Tfrmnocturo& w) {
 }
 
 // Runs the count-down dialog tick by tick: the seconds shown before each
-// tick, until the dialog ends (bounded, in case it never does).
+// tick, until the dialog ends (bounded, in case it never does). Each tick
+// comes when the dialog's timer says, as the message loop delivers it.
 struct Ticker {
   std::vector<std::string> shown;
+  int elapsedMs = 0;         // from the dialog's showing to its last tick
   int abortAfterTicks = -1;  // press "中止" after this many ticks
   bool closeAtOnce = false;  // close the dialog like its close box
   std::string sentence;
@@ -66,6 +68,7 @@ struct Ticker {
           return;
         }
         shown.push_back(dialog.LblSec.Caption());
+        elapsedMs += dialog.Timer1.Interval;
         dialog.Timer1.Tick();
       }
     };
@@ -298,6 +301,8 @@ TEST_P(CountDownTicks, ShowsEachSecondDownToZeroAndClosesOnTheNextTick) {
   ticker.Attach(app, w);
   EXPECT_TRUE(w.CountDown(GetParam().seconds));
   EXPECT_EQ(ticker.shown, GetParam().shown);
+  // Each number stays up for one second.
+  EXPECT_EQ(ticker.elapsedMs, 1000 * static_cast<int>(ticker.shown.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountDownTicks,
