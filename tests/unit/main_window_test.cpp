@@ -1,6 +1,9 @@
-// The main window as construction leaves it, before its creation handler runs.
+// The main window as construction leaves it, before its creation handler runs,
+// and each control's event reaching its own handler.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "fake_os.h"
 #include "main/Untnocturo.h"
 #include "platform/controls.h"
+#include "window_fixture.h"
 
 namespace nocturo {
 namespace {
@@ -152,20 +156,147 @@ TEST_F(MainWindow, ContainersPickersAndButtons) {
   EXPECT_TRUE(form.Chk01.showHint);
 }
 
-TEST_F(MainWindow, EventWiring) {
-  for (ui::RadioButton* rb :
-       {&form.RB01, &form.RB02, &form.RB03, &form.RB04, &form.RB05, &form.RB06})
-    EXPECT_TRUE(rb->OnClick != nullptr) << rb->Name();
+TEST_F(MainWindow, ControlsWithoutHandlers) {
   EXPECT_TRUE(form.RB07.OnClick == nullptr);
   for (ui::CheckBox* box : {&form.ChkWake, &form.Chk01, &form.Chk02})
     EXPECT_TRUE(box->OnClick == nullptr) << box->Name();
-  for (ui::Button* b : {&form.BtnDef, &form.BtnOK, &form.BtnCancel})
-    EXPECT_TRUE(b->OnClick != nullptr) << b->Name();
-  EXPECT_TRUE(form.Timer1.OnTimer != nullptr);
-  EXPECT_TRUE(form.OnCreate != nullptr);
-  EXPECT_TRUE(form.OnShow != nullptr);
-  EXPECT_TRUE(form.OnCloseQuery != nullptr);
 }
+
+// Each control's event, as the user raises it, and what its own handler does
+// then, told apart from what any other handler would do. The window is shown
+// at 2024-05-01 10:07:35 with the target 10:37, the wake time 11:07 and
+// shutdown checked.
+using testing::At;
+using testing::Contains;
+using testing::Text;
+
+struct WiringRow {
+  const char* event;
+  std::function<void(Tfrmnocturo&, FakeApp&, FakeOs&)> raise;
+  std::function<bool(Tfrmnocturo&, FakeApp&)> handled;
+};
+void PrintTo(const WiringRow& r, std::ostream* os) { *os << r.event; }
+
+// The target and wake moments; a picker that differs from its moment is named.
+std::string Moments(Tfrmnocturo& w) {
+  std::string out = "target " + Text(w.TargetTime);
+  for (ui::DateTimePicker* p : {&w.DTPDate, &w.DTPTime})
+    if (p->Value() != w.TargetTime) out += " (" + p->Name() + " " + Text(p->Value()) + ")";
+  out += ", wake " + Text(w.DTPWakeDate.Value());
+  if (w.DTPWakeTime.Value() != w.DTPWakeDate.Value())
+    out += " (DTPWakeTime " + Text(w.DTPWakeTime.Value()) + ")";
+  return out;
+}
+
+bool Opened(FakeApp& app, const char* form) {
+  return Contains(app.events, std::string("ShowModal: ") + form);
+}
+
+class EventWiring : public testing::WindowTest, public ::testing::WithParamInterface<WiringRow> {};
+
+TEST_P(EventWiring, ReachesItsOwnHandler) {
+  Tfrmnocturo& w = Shown();
+  GetParam().raise(w, app, os);
+  std::string events;
+  for (const std::string& e : app.events) events += " [" + e + "]";
+  EXPECT_TRUE(GetParam().handled(w, app))
+      << Moments(w) << ", action " << w.ActionCode << (w.Armed ? ", armed" : "")
+      << (app.mainClosed ? ", closed" : "") << ", events" << events;
+}
+
+// A click on a button.
+auto Click(ui::Button Tfrmnocturo::*button) {
+  return [button](Tfrmnocturo& w, FakeApp&, FakeOs&) { (w.*button).Click(); };
+}
+
+// A radio button clicked by the user, and the action it chose.
+WiringRow RadioRow(const char* event, ui::RadioButton Tfrmnocturo::*rb, const char* code) {
+  return {event,
+          [rb](Tfrmnocturo& w, FakeApp&, FakeOs&) {
+            w.ActionCode.clear();
+            (w.*rb).SetChecked(false);
+            (w.*rb).UserClick();
+          },
+          [code](Tfrmnocturo& w, FakeApp&) { return w.ActionCode == code; }};
+}
+
+// An event that moves the target or the wake time, and the moments then.
+WiringRow MomentsRow(const char* event, std::function<void(Tfrmnocturo&, FakeApp&, FakeOs&)> raise,
+                     const char* moments) {
+  return {event, std::move(raise),
+          [moments](Tfrmnocturo& w, FakeApp&) { return Moments(w) == moments; }};
+}
+
+// A picker edited by the user to show this moment.
+auto Edit(ui::DateTimePicker Tfrmnocturo::*picker, TDateTime shown) {
+  return [picker, shown](Tfrmnocturo& w, FakeApp&, FakeOs&) { (w.*picker).UserEdit(shown); };
+}
+
+// A pop-up menu item chosen by the user.
+auto ChooseItem(ui::PopupMenu Tfrmnocturo::*menu, const char* item) {
+  return [menu, item](Tfrmnocturo& w, FakeApp&, FakeOs&) {
+    ui::MenuItem* i = (w.*menu).Find(item);
+    ASSERT_NE(i, nullptr) << item;
+    (w.*menu).Click(*i);
+  };
+}
+
+bool AboutOpened(Tfrmnocturo&, FakeApp& app) {
+  return Opened(app, "frmAbout") && !Opened(app, "frmnocturoSet");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, EventWiring,
+    ::testing::Values(
+        WiringRow{"ClickOnSetArms", Click(&Tfrmnocturo::BtnOK),
+                  [](Tfrmnocturo& w, FakeApp& app) {
+                    return w.Armed && w.Timer1.Enabled() && app.minimized;
+                  }},
+        WiringRow{"ClickOnQuitCloses", Click(&Tfrmnocturo::BtnCancel),
+                  [](Tfrmnocturo&, FakeApp& app) { return app.mainClosed; }},
+        WiringRow{"ClickOnDefaultsOpensTheDefaultsDialog", Click(&Tfrmnocturo::BtnDef),
+                  [](Tfrmnocturo&, FakeApp& app) {
+                    return Opened(app, "frmnocturoSet") && !Opened(app, "frmAbout");
+                  }},
+        RadioRow("ClickOnLogOff", &Tfrmnocturo::RB01, "logoff"),
+        RadioRow("ClickOnShutDown", &Tfrmnocturo::RB02, "shutdown"),
+        RadioRow("ClickOnPowerOff", &Tfrmnocturo::RB03, "poweroff"),
+        RadioRow("ClickOnRestart", &Tfrmnocturo::RB04, "reboot"),
+        RadioRow("ClickOnSuspend", &Tfrmnocturo::RB05, "suspend"),
+        RadioRow("ClickOnHibernate", &Tfrmnocturo::RB06, "hibernation"),
+        // A picker's change brings its pair in step with it, not the other
+        // way round, and leaves the other pair alone.
+        MomentsRow("TargetDateEdited", Edit(&Tfrmnocturo::DTPDate, At(2030, 1, 2)),
+                   "target 2030-01-02 10:37:00.000, wake 2024-05-01 11:07:00.000"),
+        MomentsRow("TargetTimeEdited", Edit(&Tfrmnocturo::DTPTime, At(2030, 1, 2, 23, 15)),
+                   "target 2024-05-01 23:15:00.000, wake 2024-05-01 11:07:00.000"),
+        MomentsRow("WakeDateEdited", Edit(&Tfrmnocturo::DTPWakeDate, At(2030, 1, 2)),
+                   "target 2024-05-01 10:37:00.000, wake 2030-01-02 11:07:00.000"),
+        MomentsRow("WakeTimeEdited", Edit(&Tfrmnocturo::DTPWakeTime, At(2030, 1, 2, 23, 15)),
+                   "target 2024-05-01 10:37:00.000, wake 2024-05-01 23:15:00.000"),
+        // 現在+10分 and シャットダウン+10分.
+        MomentsRow("TargetMenuMovesTheTarget", ChooseItem(&Tfrmnocturo::PopupTime1, "N101"),
+                   "target 2024-05-01 10:17:35.000, wake 2024-05-01 11:07:00.000"),
+        MomentsRow("WakeMenuMovesTheWakeTime", ChooseItem(&Tfrmnocturo::PopupTime2, "MenuItem2"),
+                   "target 2024-05-01 10:37:00.000, wake 2024-05-01 10:47:00.000"),
+        WiringRow{"TargetMenuOpensAbout", ChooseItem(&Tfrmnocturo::PopupTime1, "About1"),
+                  AboutOpened},
+        WiringRow{"WakeMenuOpensAbout", ChooseItem(&Tfrmnocturo::PopupTime2, "MenuItem14"),
+                  AboutOpened},
+        // Armed, and the target has passed: the tick counts down (aborted).
+        WiringRow{"TickAfterTheTargetCountsDown",
+                  [](Tfrmnocturo& w, FakeApp& app, FakeOs& os) {
+                    w.BtnOKClick();
+                    os.now = DecodeDateTime(At(2024, 5, 1, 10, 37, 1));
+                    app.modalDriver = [](ui::Form& f) {
+                      static_cast<ui::Button*>(ui::FindControl(f, "BitBtn1"))->Click();
+                    };
+                    w.Timer1.Tick();
+                  },
+                  [](Tfrmnocturo& w, FakeApp& app) {
+                    return Opened(app, "frmnocturocount") && !w.Armed;
+                  }}),
+    [](const auto& info) { return std::string(info.param.event); });
 
 TEST_F(MainWindow, StateIsEmptyBeforeFormCreate) {
   EXPECT_FALSE(form.SysOK);
