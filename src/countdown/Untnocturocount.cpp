@@ -20,6 +20,13 @@ Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
   owner = &main;
   position = ui::FormPosition::OwnerFormCenter;
   borderStyle = ui::BorderStyle::Dialog;
+  // Only 中止 ends the count early: a close box that went ahead would carry
+  // the action out before the time the dialog shows. It runs out by itself.
+  SetCloseBox(false);
+  // The sentence reads on from the number, however many digits it has.
+  Lbl02.follows = &LblSec;
+  // Seen while it counts, even over a full-screen program.
+  stayOnTop = true;
   Timer1.Interval = 1000;
   Timer1.OnTimer = [this] { Timer1Timer(); };
   timers = {&Timer1};

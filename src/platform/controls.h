@@ -33,7 +33,19 @@ enum class ControlKind {
 };
 
 // What changed on a control; a peer pushes just that to its native control.
-enum class Prop { Enabled, Visible, Checked, Caption, Value, Format, Items, ItemIndex, Bounds, Focus };
+enum class Prop {
+  Enabled,
+  Visible,
+  Checked,
+  Caption,
+  Value,
+  Format,
+  Items,
+  ItemIndex,
+  Bounds,
+  Focus,
+  CloseBox,
+};
 
 struct ControlObserver {
   virtual ~ControlObserver() = default;
@@ -136,6 +148,11 @@ class Label : public Control {
  public:
   Label(std::string name, Control* parent, Rect bounds, std::string caption);
   bool autoSize = true;
+  // A label that this one continues on the same line: it starts where that
+  // label's text ends, never left of its own place, so a longer text there
+  // pushes it on instead of being written over; and its form widens to keep
+  // its text whole.
+  const Label* follows = nullptr;
   Event OnClick;
   void Click();
 };

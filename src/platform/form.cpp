@@ -47,6 +47,16 @@ bool Form::CloseQuery() {
   return canClose;
 }
 
+void Form::SetCloseBox(bool enabled) {
+  if (closeBox_ == enabled) return;
+  closeBox_ = enabled;
+  Notify(Prop::CloseBox);
+}
+
+void Form::UserClose() {
+  if (closeBox_) Close();
+}
+
 void Form::Close() {
   if (modal_) {
     modalResult_ = ModalResult::Cancel;

@@ -84,6 +84,17 @@ class Form : public Control {
   // group its checked button.
   Control* FirstTabStop();
 
+  // The title bar's close box, and with it Alt+F4 and the system menu's
+  // close. A form whose close box is off is shown with it greyed out, and
+  // the user's requests to close do nothing; the program's own Close still
+  // closes it.
+  bool CloseBox() const { return closeBox_; }
+  void SetCloseBox(bool enabled);
+  // Kept above every other window of the desktop while it is shown.
+  bool stayOnTop = false;
+
+  // The user asks to close: the close box, Alt+F4, the system menu's close.
+  void UserClose();
   // Every request to close: the program's own, the close box, the system menu.
   // A modal form just ends its loop with the cancel result. Otherwise
   // OnCloseQuery may refuse; if not, OnClose runs and the host closes the
@@ -119,6 +130,7 @@ class Form : public Control {
   bool showing_ = false;
   bool shownOnce_ = false;
   bool closed_ = false;
+  bool closeBox_ = true;
   Control* active_ = nullptr;
   Control* home_ = nullptr;
   Control* refused_ = nullptr;  // where a click's focus was taken back from

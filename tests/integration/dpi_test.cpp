@@ -23,9 +23,11 @@ size_t Characters(const std::string& utf8) {
 // it, to a pixel. Two sizes are the system's, from the scaled font, not the
 // layout's: a label is as wide as its text, and glyph widths round to whole
 // pixels at each size (so a pixel a character is allowed); a drop-down
-// list's height is its font's line plus a frame that does not scale.
+// list's height is its font's line plus a frame that does not scale. A
+// label that stands right after another one's text (`after`: its text, and
+// the characters of the text it follows) may be off by as much at its left.
 void ExpectScaled(const std::vector<ControlInfo>& at96, const std::vector<ControlInfo>& scaled,
-                  double factor) {
+                  double factor, const std::map<std::string, int>& after = {}) {
   std::map<int, const ControlInfo*> byId;
   for (const ControlInfo& c : scaled) byId[c.id] = &c;
   ASSERT_FALSE(at96.empty()) << "no controls read at 96 DPI";
@@ -40,7 +42,8 @@ void ExpectScaled(const std::vector<ControlInfo>& at96, const std::vector<Contro
     const int widthSlack =
         c.cls == "Static" ? static_cast<int>(std::max<size_t>(1, Characters(c.text))) : 1;
     const bool heightFixed = c.cls != "ComboBox";
-    EXPECT_TRUE(std::abs(s.left - want.left) <= 1 && std::abs(s.top - want.top) <= 1 &&
+    const int leftSlack = after.count(c.text) ? std::max(1, after.at(c.text)) : 1;
+    EXPECT_TRUE(std::abs(s.left - want.left) <= leftSlack && std::abs(s.top - want.top) <= 1 &&
                 std::abs(s.width - want.width) <= widthSlack &&
                 (!heightFixed || std::abs(s.height - want.height) <= 1))
         << c.cls << " \"" << c.text << "\": " << s << ", at 96 DPI " << c.rect << ", want " << want;
@@ -126,7 +129,8 @@ TEST_F(DpiTest, At150PercentEveryControlIsOneAndAHalfTimesItsDesignedPlace) {
   EXPECT_NEAR(at144.mainClient.second, 353, 1);
   {
     SCOPED_TRACE("count-down");
-    ExpectScaled(at96.countDown, at144.countDown, 1.5);
+    // The sentence follows the count of 600 (or 599 by then).
+    ExpectScaled(at96.countDown, at144.countDown, 1.5, {{"秒後にログオフします。", 3}});
   }
   {
     SCOPED_TRACE("main window");

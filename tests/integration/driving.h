@@ -203,6 +203,26 @@ inline void ClickOn(const Drive& drive, const std::vector<std::string>& window,
       << "xdotool click on " << caption;
 }
 
+// A real click on the close box of a window's title bar, the rightmost
+// button of the caption that Wine draws: from the window's rectangle and its
+// client area, the side frame and the caption's height.
+inline void ClickCloseBox(const Drive& drive, const std::vector<std::string>& window,
+                          const std::string& title = "Nocturo") {
+  DriverResult geom = drive(On(window, {"geom", title}));
+  ASSERT_EQ(geom.exitCode, 0) << "no window " << title;
+  ASSERT_FALSE(geom.lines.empty());
+  std::vector<std::string> g = SplitFields(geom.lines[0]);
+  ASSERT_EQ(g.size(), 6u);
+  const int left = std::stoi(g[0]), top = std::stoi(g[1]);
+  const int width = std::stoi(g[2]), height = std::stoi(g[3]);
+  const int frame = (width - std::stoi(g[4])) / 2;
+  const int caption = height - std::stoi(g[5]) - 2 * frame;
+  ASSERT_GT(caption, 8) << "no caption to click on";
+  const int x = left + width - frame - caption / 2 - 1;
+  const int y = top + frame + caption / 2;
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+}
+
 // The About dialog, titled by the pop-up menu item that opens it.
 inline constexpr const char* kAbout = "バージョン情報";
 

@@ -49,7 +49,8 @@ struct Ticker {
   std::vector<std::string> shown;
   int elapsedMs = 0;         // from the dialog's showing to its last tick
   int abortAfterTicks = -1;  // press "中止" after this many ticks
-  bool closeAtOnce = false;  // close the dialog like its close box
+  bool closeAtOnce = false;  // the dialog ends at once as when the count has run out
+  int userCloseAfterTicks = -1;  // the close box, Alt+F4 or the system menu's close
   std::string sentence;
   bool mainTimerRunning = false;
 
@@ -63,6 +64,7 @@ struct Ticker {
         return;
       }
       for (int ticks = 0; ticks < 100 && form.modalResult() == ui::ModalResult::None; ++ticks) {
+        if (ticks == userCloseAfterTicks) dialog.UserClose();
         if (ticks == abortAfterTicks) {
           dialog.BitBtn1.Click();
           return;
@@ -314,17 +316,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountDownTicks,
                            return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);
                          });
 
-TEST_F(Arming, CountDownAbortOnlyByTheAbortButton) {
-  Tfrmnocturo& w = Shown();
-  Ticker aborting;
-  aborting.abortAfterTicks = 0;
-  aborting.Attach(app, w);
-  EXPECT_FALSE(w.CountDown(5));
+// Only 中止 ends the count early. The close box (shown greyed), Alt+F4 and
+// the system menu's close do nothing: the count goes on, 中止 still aborts,
+// and the action follows only when the count has run out.
+struct EarlyCloseRow {
+  const char* name;
+  int userCloseAfterTicks;
+  int abortAfterTicks;
+  bool goAhead;
+  std::vector<std::string> shown;
+};
+void PrintTo(const EarlyCloseRow& r, std::ostream* os) { *os << r.name; }
 
-  Ticker closing;
-  closing.closeAtOnce = true;
-  closing.Attach(app, w);
-  EXPECT_TRUE(w.CountDown(5));
+class CountDownEnds : public WindowTest, public ::testing::WithParamInterface<EarlyCloseRow> {};
+
+TEST_P(CountDownEnds, OnlyByTheAbortButtonOrByRunningOut) {
+  const EarlyCloseRow& row = GetParam();
+  Tfrmnocturo& w = Shown();
+  Ticker ticker;
+  ticker.userCloseAfterTicks = row.userCloseAfterTicks;
+  ticker.abortAfterTicks = row.abortAfterTicks;
+  ticker.Attach(app, w);
+  EXPECT_EQ(w.CountDown(3), row.goAhead);
+  EXPECT_EQ(ticker.shown, row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CountDownEnds,
+    ::testing::Values(EarlyCloseRow{"Abort", -1, 1, false, {"3"}},
+                      EarlyCloseRow{"RunsOut", -1, -1, true, {"3", "2", "1", "0"}},
+                      EarlyCloseRow{"CloseBoxThenRunsOut", 1, -1, true, {"3", "2", "1", "0"}},
+                      EarlyCloseRow{"CloseBoxThenAbort", 0, 2, false, {"3", "2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Arming, CountDownShowsItsCloseBoxOffAndStaysOnTop) {
+  Tfrmnocturo& w = Constructed();
+  Tfrmnocturocount dialog(w);
+  EXPECT_FALSE(dialog.CloseBox());
+  EXPECT_TRUE(dialog.stayOnTop);
 }
 
 struct SentenceRow {

@@ -44,6 +44,10 @@ void FakeApp::RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
     front->Activated();
 }
 
+// The roads of the real application object (win32_app.cpp): a start
+// minimized shows only an icon and leaves the first showing, with OnShow, to
+// the first restore, whether the program or the user restores; later
+// restores show the window and run nothing.
 void FakeApp::Run() {
   if (terminated_ || !mainForm) return;
   if (startShow == ui::StartShow::MinimizedNoActivate) {
@@ -51,6 +55,16 @@ void FakeApp::Run() {
     return;
   }
   ShowForm(*mainForm);
+}
+
+void FakeApp::ShowMainFirstTime() {
+  mainForm->RunShowOnce();
+  if (mainClosed || terminated_) return;
+  mainShownOnce_ = true;
+  mainForm->SetShowing(true);
+  if (minimized) return;
+  mainDrawn = true;
+  if (Enabled(mainForm->Name())) mainForm->Activated();
 }
 
 void FakeApp::Minimize() {
@@ -64,7 +78,24 @@ void FakeApp::Restore() {
   events.push_back("Restore");
   minimized = false;
   if (!mainForm) return;
-  if (!mainForm->Showing()) ShowForm(*mainForm);
+  if (!mainShownOnce_) {
+    ShowMainFirstTime();
+    return;
+  }
+  mainForm->SetShowing(true);
+  mainDrawn = true;
+  if (Enabled(mainForm->Name())) mainForm->Activated();
+}
+
+void FakeApp::UserRestore() {
+  if (!mainForm || !minimized) return;
+  // Never shown yet: the restore waits for the first showing, as Restore's.
+  if (!mainShownOnce_) {
+    Restore();
+    return;
+  }
+  minimized = false;
+  mainDrawn = true;
   if (Enabled(mainForm->Name())) mainForm->Activated();
 }
 
@@ -104,6 +135,18 @@ ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
 }
 
 void FakeApp::ShowForm(ui::Form& form) {
+  if (&form == mainForm) {
+    // As Restore, unrecorded: the program shows its main window.
+    minimized = false;
+    if (!mainShownOnce_) {
+      ShowMainFirstTime();
+      return;
+    }
+    form.SetShowing(true);
+    mainDrawn = true;
+    if (Enabled(form.Name())) form.Activated();
+    return;
+  }
   const bool first = !form.Showing();
   form.RunShowOnce();
   form.SetShowing(true);

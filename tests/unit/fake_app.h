@@ -41,6 +41,8 @@ class FakeApp : public ui::Application {
   ui::Form* mainForm = nullptr;
   bool minimized = false;
   bool mainClosed = false;
+  // The main window has been drawn on the screen as a window, not an icon.
+  bool mainDrawn = false;
   std::string title;
 
   void Initialize() override { events.push_back("Initialize"); }
@@ -52,6 +54,8 @@ class FakeApp : public ui::Application {
   bool Terminated() const override { return terminated_; }
   void Minimize() override;
   void Restore() override;
+  // The user restores the minimized main window from its taskbar button.
+  void UserRestore();
   std::uintptr_t Handle() const override { return 0x10; }
   std::uintptr_t WindowHandle(const ui::Form&) const override { return 0x20; }
   ui::Rect BoundsOf(const ui::Form&) const override { return ui::Rect{400, 300, 230, 262}; }
@@ -63,6 +67,7 @@ class FakeApp : public ui::Application {
 
  private:
   bool terminated_ = false;
+  bool mainShownOnce_ = false;
   ui::ModalWindows modal_;
   ui::WindowId nextBox_ = 0x1000;
 
@@ -71,6 +76,9 @@ class FakeApp : public ui::Application {
   void RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
                 const std::function<void()>& body);
   void SetEnabled(const std::vector<ui::WindowId>& ids, bool enabled);
+  // The main window's first showing: OnShow first (it may end the program),
+  // then the window, drawn unless the application is minimized.
+  void ShowMainFirstTime();
 };
 
 }  // namespace nocturo::testing

@@ -218,17 +218,103 @@ TEST_F(StartUp, AbortedCountDownLeavesTheSwitchsActionReadyToArm) {
   EXPECT_TRUE(w.Armed);
 }
 
-TEST_F(StartUp, StartedMinimizedTheSwitchWaitsForTheFirstShowing) {
+// Every road by which a start comes to its first showing: the switch's
+// count-down runs once, before the main window is drawn; later restores run
+// nothing.
+struct FirstShowRow {
+  const char* name;
+  bool minimized;  // started with the show command for minimized windows
+  bool trayAdds;   // the notification area takes the icon
+  // How the window comes back the first time: "" (shown at once), "tray"
+  // (a double-click on the icon), "taskbar" (the user restores it from its
+  // taskbar button).
+  const char* back;
+};
+void PrintTo(const FirstShowRow& r, std::ostream* os) { *os << r.name; }
+
+class FirstShowing : public StartUp, public ::testing::WithParamInterface<FirstShowRow> {};
+
+TEST_P(FirstShowing, RunsTheSwitchsCountDownOnceBeforeTheWindowIsDrawn) {
+  const FirstShowRow& row = GetParam();
   os.commandLine = "nocturo.exe /sd";
-  CountDownEnds(/*abort=*/true);
-  app.startShow = ui::StartShow::MinimizedNoActivate;
+  os.notifyAddOk = row.trayAdds;
+  if (row.minimized) app.startShow = ui::StartShow::MinimizedNoActivate;
+  int countDowns = 0;
+  bool drawnDuringCountDown = false;
+  app.modalDriver = [&](ui::Form& form) {
+    ++countDowns;
+    drawnDuringCountDown = drawnDuringCountDown || app.mainDrawn;
+    static_cast<Tfrmnocturocount&>(form).BitBtn1.Click();  // 中止
+  };
   Tfrmnocturo& form = Constructed();
   app.mainForm = nullptr;
   app.CreateForm(form);
   app.Run();
-  EXPECT_FALSE(CountedDown());
+  EXPECT_EQ(form.InTray, row.minimized && row.trayAdds);
+  EXPECT_EQ(countDowns, row.minimized ? 0 : 1) << "nothing runs before the first showing";
+
+  const std::string back = row.back;
+  if (back == "tray") form.TrayNotify(0x203);
+  if (back == "taskbar") app.UserRestore();
+  EXPECT_EQ(countDowns, 1);
+  EXPECT_FALSE(drawnDuringCountDown) << "the main window was drawn before the count-down";
+  EXPECT_TRUE(app.mainDrawn);
+  EXPECT_TRUE(form.Showing());
+  EXPECT_FALSE(app.minimized);
+
+  // Minimized and brought back again, by the user or by the program: the
+  // switch's count-down does not come again.
+  app.Minimize();
+  if (form.InTray)
+    form.TrayNotify(0x203);
+  else
+    app.UserRestore();
+  EXPECT_FALSE(app.minimized);
+  app.Minimize();
   app.Restore();
-  EXPECT_TRUE(CountedDown());
+  EXPECT_EQ(countDowns, 1);
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FirstShowing,
+                         ::testing::Values(FirstShowRow{"Shown", false, true, ""},
+                                           FirstShowRow{"MinimizedIntoTheTray", true, true, "tray"},
+                                           FirstShowRow{"MinimizedNoTray", true, false, "taskbar"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Started minimized where the notification area refuses the icon, with a
+// switch: the first restore from the taskbar runs the switch's count-down;
+// an armed schedule later has only its own count-down and one action.
+TEST_F(StartUp, NoTrayAtAStartMinimizedTheTimersRoadRunsOnlyItsOwnCountDown) {
+  os.commandLine = "nocturo.exe /sd";
+  os.notifyAddOk = false;
+  app.startShow = ui::StartShow::MinimizedNoActivate;
+  int countDowns = 0;
+  app.modalDriver = [&](ui::Form& form) {
+    auto& dialog = static_cast<Tfrmnocturocount&>(form);
+    if (++countDowns == 1) {
+      dialog.BitBtn1.Click();  // the switch's: aborted
+      return;
+    }
+    for (int i = 0; i < 100 && form.modalResult() == ui::ModalResult::None; ++i)
+      dialog.Timer1.Tick();
+  };
+  Tfrmnocturo& form = Constructed();
+  app.mainForm = nullptr;
+  app.CreateForm(form);
+  app.Run();
+  app.UserRestore();
+  ASSERT_EQ(countDowns, 1);
+
+  form.BtnOK.Click();  // arms; the minimize finds no tray again
+  ASSERT_TRUE(form.Armed);
+  EXPECT_FALSE(form.InTray);
+  SetNow(form.TargetTime + FromMilliseconds(1000));
+  form.Timer1.Tick();
+
+  EXPECT_EQ(countDowns, 2);
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+  EXPECT_TRUE(app.mainClosed);
 }
 
 // ---------------------------------------------------- faults at start-up

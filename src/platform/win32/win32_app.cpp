@@ -30,6 +30,11 @@ constexpr wchar_t kFormClass[] = L"NocturoForm";
 // Control ids start clear of IDOK and IDCANCEL, which the dialog manager
 // sends on its own.
 constexpr int kFirstControlId = 100;
+// Between a label's text and the label that follows it, in layout units.
+constexpr int kFollowingGap = 2;
+// Posted to the main window to show it for the first time, out of the
+// restore that the shell or the user asked for.
+constexpr UINT kFirstShowMessage = WM_APP + 0x100;
 
 bool ShownInForm(const Control& c) {
   for (const Control* p = &c; p && p->kind() != ControlKind::Form; p = p->Parent())
@@ -191,6 +196,7 @@ FormPeer& Win32Application::EnsureWindow(Form& form, HWND owner) {
 
   DWORD style = 0, exStyle = 0;
   FrameStyle(form.borderStyle, style, exStyle);
+  if (form.stayOnTop) exStyle |= WS_EX_TOPMOST;
   peer.dpi = SystemDpi();
   RECT r{0, 0, peer.dpi.Px(form.clientWidth), peer.dpi.Px(form.clientHeight)};
   AdjustForDpi(r, style, exStyle, peer.dpi);
@@ -214,6 +220,7 @@ FormPeer& Win32Application::EnsureWindow(Form& form, HWND owner) {
   ui::ApplyLayout(form, peer.dpi.Units(client.right), peer.dpi.Units(client.bottom));
   CreateControls(peer);
   form.observer = &peer;
+  if (!form.CloseBox()) PushForm(peer, Prop::CloseBox);
 
   for (size_t i = 0; i < form.timers.size(); ++i) {
     ui::Timer* timer = form.timers[i];
@@ -612,6 +619,13 @@ void Win32Application::PushForm(FormPeer& peer, Prop what) {
     case Prop::Focus:
       ApplyFocus(peer);
       break;
+    case Prop::CloseBox:
+      // The system menu's close item is what the title bar's close box and
+      // Alt+F4 follow; the frame is drawn anew to show the box greyed.
+      EnableMenuItem(GetSystemMenu(peer.hwnd, FALSE), SC_CLOSE,
+                     MF_BYCOMMAND | (peer.form.CloseBox() ? MF_ENABLED : MF_GRAYED));
+      RedrawWindow(peer.hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      break;
     default:
       break;
   }
@@ -659,8 +673,19 @@ void Win32Application::Place(ControlPeer& cp) {
   if (!cp.hwnd) return;
   const Dpi& dpi = cp.owner.dpi;
   const ui::Rect r = dpi.Px(ui::FormRect(cp.model));
+  int left = r.left;
   int width = r.width;
   int height = r.height;
+  const ui::Label* follows =
+      cp.model.kind() == ControlKind::Label ? static_cast<ui::Label&>(cp.model).follows : nullptr;
+  if (follows)
+    for (auto& other : cp.owner.controls)
+      if (&other->model == follows && other->hwnd) {
+        RECT before;
+        GetWindowRect(other->hwnd, &before);
+        MapWindowPoints(nullptr, cp.owner.hwnd, reinterpret_cast<POINT*>(&before), 2);
+        left = std::max(left, static_cast<int>(before.right) + dpi.Px(kFollowingGap));
+      }
   if (cp.model.kind() == ControlKind::Label && static_cast<ui::Label&>(cp.model).autoSize) {
     // The label is as large as its text.
     HDC dc = GetDC(cp.hwnd);
@@ -678,8 +703,50 @@ void Win32Application::Place(ControlPeer& cp) {
     // A drop-down list's window height includes its open list.
     height += dpi.Px(200);
   }
-  SetWindowPos(cp.hwnd, nullptr, r.left, r.top, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(cp.hwnd, nullptr, left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (follows) KeepWithinForm(cp, left + width);
+}
+
+void Win32Application::KeepWithinForm(ControlPeer& cp, int right) {
+  // The form widens until the text ends as far from its right edge as the
+  // design has it; it never narrows.
+  FormPeer& peer = cp.owner;
+  const ui::Rect design = ui::FormRect(cp.model);
+  const int margin =
+      std::max(0, peer.form.clientWidth - design.left - cp.model.DesignBounds().width);
+  RECT client;
+  GetClientRect(peer.hwnd, &client);
+  const int grow = right + peer.dpi.Px(margin) - client.right;
+  if (grow <= 0) return;
+  RECT frame;
+  GetWindowRect(peer.hwnd, &frame);
+  SetWindowPos(peer.hwnd, nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Application::RelabelLabel(ControlPeer& cp) {
+  // Labels draw no background of their own (so that one never wipes out
+  // another's glyphs where their boxes meet): the form repaints the place of
+  // the old text, and of every label that follows this one and moves with it.
+  std::vector<ControlPeer*> moved{&cp};
+  for (auto& other : cp.owner.controls)
+    if (other->model.kind() == ControlKind::Label &&
+        static_cast<ui::Label&>(other->model).follows == &cp.model)
+      moved.push_back(other.get());
+  RECT dirty{};
+  auto addRect = [&](ControlPeer& p) {
+    if (!p.hwnd) return;
+    RECT r;
+    GetWindowRect(p.hwnd, &r);
+    MapWindowPoints(nullptr, cp.owner.hwnd, reinterpret_cast<POINT*>(&r), 2);
+    UnionRect(&dirty, &dirty, &r);
+  };
+  for (ControlPeer* p : moved) addRect(*p);
+  SetWindowTextW(cp.hwnd, Widen(cp.model.Caption()).c_str());
+  for (ControlPeer* p : moved) Place(*p);
+  for (ControlPeer* p : moved) addRect(*p);
+  RedrawWindow(cp.owner.hwnd, &dirty, nullptr,
+               RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void Win32Application::SyncTimer(FormPeer& peer, ui::Timer& timer) {
@@ -727,10 +794,11 @@ void Win32Application::Push(ControlPeer& cp, Prop what) {
       break;
     }
     case Prop::Caption:
-      if (c.kind() != ControlKind::DateTimePicker && c.kind() != ControlKind::ComboBox &&
-          c.kind() != ControlKind::Image) {
+      if (c.kind() == ControlKind::Label) {
+        RelabelLabel(cp);
+      } else if (c.kind() != ControlKind::DateTimePicker && c.kind() != ControlKind::ComboBox &&
+                 c.kind() != ControlKind::Image) {
         SetWindowTextW(cp.hwnd, Widen(c.Caption()).c_str());
-        if (c.kind() == ControlKind::Label) Place(cp);
       }
       break;
     case Prop::Value:
@@ -924,6 +992,15 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
     case WM_CONTEXTMENU:
       if (OnContextMenu(peer, reinterpret_cast<HWND>(wParam), lParam)) return 0;
       break;
+    case WM_CTLCOLORSTATIC: {
+      // A label writes its text on the form's own background.
+      ControlPeer* cp = ControlOfWindow(peer, reinterpret_cast<HWND>(lParam));
+      if (!cp || cp->model.kind() != ControlKind::Label) break;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
     case WM_SETCURSOR: {
       // A label that reacts to a click shows the hand.
       ControlPeer* cp = ControlOfWindow(peer, reinterpret_cast<HWND>(wParam));
@@ -980,9 +1057,30 @@ LRESULT Win32Application::HandleMessage(FormPeer& peer, UINT msg, WPARAM wParam,
       // place the system suggests.
       ChangeDpi(peer, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SYSCOMMAND:
+      // A close box that is off takes no close from the system menu or
+      // Alt+F4 either, whatever the system does with a greyed item.
+      if ((wParam & 0xFFF0) == SC_CLOSE && !peer.form.CloseBox()) return 0;
+      break;
     case WM_CLOSE:
       // The close box, Alt+F4 and the system menu: the model decides.
-      Guard([&] { peer.form.Close(); });
+      Guard([&] { peer.form.UserClose(); });
+      return 0;
+    case WM_QUERYOPEN:
+      // The main window of a start minimized is being restored (its taskbar
+      // button, the system menu) before it was ever shown: it stays iconic
+      // until its first showing, which runs OnShow (a switch's count-down)
+      // before the window is drawn, as every other first showing does.
+      if (&peer.form == main_ && !peer.shownOnce) {
+        if (!firstShowPosted_) {
+          firstShowPosted_ = true;
+          PostMessageW(hwnd, kFirstShowMessage, 0, 0);
+        }
+        return FALSE;
+      }
+      break;
+    case kFirstShowMessage:
+      if (&peer.form == main_ && !peer.shownOnce) Restore();
       return 0;
     case WM_QUERYENDSESSION: {
       bool canClose = true;

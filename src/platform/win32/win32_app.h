@@ -82,6 +82,10 @@ class Win32Application final : public ui::Application {
   void Push(ControlPeer& control, ui::Prop what);
   void PushForm(FormPeer& peer, ui::Prop what);
   void Place(ControlPeer& control);
+  // A label that follows another has its form widened to end within it.
+  void KeepWithinForm(ControlPeer& label, int right);
+  // A label's new text, drawn on the form's background.
+  void RelabelLabel(ControlPeer& label);
   void SyncEnabled(ControlPeer& control);
   void SyncVisible(ControlPeer& control);
   void SyncTimer(FormPeer& peer, ui::Timer& timer);
@@ -133,6 +137,7 @@ class Win32Application final : public ui::Application {
   bool terminated_ = false;
   bool mainClosed_ = false;
   bool minimized_ = false;
+  bool firstShowPosted_ = false;  // a restore before the first showing waits for it
   bool focusing_ = false;  // the program is moving the focus
   WPARAM quitCode_ = 0;
   ui::Form* main_ = nullptr;

@@ -140,6 +140,15 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
     peer.shownOnce = true;
     ShowWindow(peer.hwnd, SW_SHOW);
     SetForegroundWindow(peer.hwnd);
+    // The system may keep the foreground from a program that sits in the
+    // tray: a window that must be seen then asks for the user's eye.
+    if (form.stayOnTop && GetForegroundWindow() != peer.hwnd) {
+      FLASHWINFO flash{};
+      flash.cbSize = sizeof flash;
+      flash.hwnd = peer.hwnd;
+      flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+      FlashWindowEx(&flash);
+    }
     form.SetShowing(true);
     // Timer ticks and every other message keep flowing meanwhile.
     while (form.modalResult() == ui::ModalResult::None) {

@@ -46,6 +46,8 @@ constexpr const wchar_t* kUsage =
     L"  text <title> <ctl>             a control's text\n"
     L"  click <title> <ctl>            posts BM_CLICK to a control\n"
     L"  close <title>                  posts WM_CLOSE\n"
+    L"  sysclose <title>               posts WM_SYSCOMMAND SC_CLOSE, the system menu's close\n"
+    L"  topmost <title>                1 when the window stays above the others, else 0\n"
     L"  key <title> <key> [<ctl>]      posts a key press (enter, esc, tab, space, up, down,\n"
     L"                                 left, right, or a number) to the focus or the control\n"
     L"  focus <title> <ctl>            gives a control the keyboard focus\n"
@@ -863,13 +865,13 @@ int Run(std::vector<std::wstring> args) {
     return Race(arg(1), _wtoi(arg(2).c_str()), static_cast<DWORD>(_wtoi(arg(3).c_str())),
                 std::vector<std::wstring>(rest.begin() + 4, rest.end()));
 
-  bool known = (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" ||
-                            cmd == L"msgbox" || cmd == L"state" || cmd == L"origin" ||
-                            cmd == L"restore" || cmd == L"minimize")) ||
-               (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" ||
-                           cmd == L"trayremove" || cmd == L"dpichanged" ||
-                           cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
-               (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
+  bool known =
+      (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" || cmd == L"msgbox" ||
+                  cmd == L"state" || cmd == L"origin" || cmd == L"restore" || cmd == L"minimize" ||
+                  cmd == L"sysclose" || cmd == L"topmost")) ||
+      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" || cmd == L"trayremove" ||
+                  cmd == L"dpichanged" || cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
+      (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
 
   if (cmd == L"msgbox" || cmd == L"press") {
@@ -899,6 +901,11 @@ int Run(std::vector<std::wstring> args) {
     return Shell_NotifyIconW(NIM_DELETE, &nid) ? 0 : 1;
   }
   if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (cmd == L"sysclose") return PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+  if (cmd == L"topmost") {
+    Out(Num((GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0) + L"\n");
+    return 0;
+  }
   if (cmd == L"msgbox") return MsgBox(top);
   if (cmd == L"key") {
     WORD vk = KeyCode(arg(2));

@@ -1,0 +1,166 @@
+// The count-down of a switch under Wine, with the real mouse and keys: the
+// user cannot end it early except with 中止, the action comes only when the
+// count has run out, its number and sentence stand apart for any count, and
+// it stays above other windows. The power calls come from the relay trace.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driving.h"
+#include "relay_trace.h"
+#include "startup_driving.h"
+#include "wine_session.h"
+
+namespace nocturo::it {
+namespace {
+
+using startup::SettingsFileOf;
+using startup::WriteBytes;
+
+// Hibernation: Wine's SetSuspendState is a stub, so a carried-out action
+// leaves the shared session as it was.
+const std::vector<std::string> kHibernate{"/h"};
+
+class CountDownCloseTest : public ActionTest {
+ protected:
+  void StartWithCount(int count) {
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(SettingsFileOf(exePath()),
+                                       "[default]\r\ncount=" + std::to_string(count) + "\r\n"));
+    ASSERT_NO_FATAL_FAILURE(TraceActions());
+    app_ = &StartNocturoWithEnv(kRelayEnv, kHibernate);
+    ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kAppear.count())})).exitCode, 0)
+        << "no count-down";
+  }
+
+  bool CountDownShown() { return Driver(On(kCount, {"gone", "Nocturo", "0"})).exitCode != 0; }
+
+  // The count moves on below `below` within its next ticks.
+  bool CountsOnBelow(int below) {
+    return WaitUntil(
+        [&] {
+          const int now = CountDownSeconds(drive_);
+          return now >= 0 && now < below;
+        },
+        Millis(3000));
+  }
+
+  std::vector<TracedCall> Calls() { return TracedCalls(NocturoLog()); }
+
+  Child* app_ = nullptr;
+};
+
+TEST_F(CountDownCloseTest, CloseBoxAltF4AndTheSystemMenuDoNothingAbortStillAborts) {
+  // Long enough for the four tries below on a busy machine: each closes, or
+  // not, at once; the count left does not matter.
+  constexpr int kLong = 60;
+  ASSERT_NO_FATAL_FAILURE(StartWithCount(kLong));
+  ASSERT_TRUE(CountsOnBelow(kLong)) << "the count does not start";
+
+  // Each way a user closes a window, while the count goes on.
+  struct Way {
+    const char* name;
+    std::function<void()> close;
+  };
+  const std::vector<Way> ways{
+      {"the title bar's close box", [&] { ClickCloseBox(drive_, kCount); }},
+      {"Alt+F4",
+       [&] {
+         // The keys go to the window that has the focus: the dialog's text
+         // is clicked first, which does nothing else.
+         std::vector<ControlInfo> all = ListOf(drive_, kCount);
+         const ControlInfo* text = Find(all, "設定時間になりました。");
+         ASSERT_NE(text, nullptr);
+         std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kCount, "Nocturo", *text);
+         ASSERT_TRUE(at.has_value());
+         ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                          "click", "1", "key", "alt+F4"}));
+       }},
+      {"the system menu's close",
+       [&] {
+         Driver(On(kCount, {"sysclose", "Nocturo"}));
+       }},
+      {"a close request (WM_CLOSE)",
+       [&] {
+         Driver(On(kCount, {"close", "Nocturo"}));
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const int before = CountDownSeconds(drive_);
+    ASSERT_GT(before, 2) << "the count ran low";
+    ASSERT_NO_FATAL_FAILURE(way.close());
+    EXPECT_TRUE(CountsOnBelow(before)) << "the count stopped at " << before;
+    EXPECT_TRUE(CountDownShown()) << "the count-down closed";
+    EXPECT_TRUE(app_->Running());
+    for (const char* fn : {"OpenProcessToken", "SetSuspendState"})
+      EXPECT_FALSE(CallsAny(Calls(), fn)) << fn << " before the count ran out:\n"
+                                          << Listing(Calls());
+  }
+
+  // 中止 aborts, and the window with the switch's action comes up.
+  ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
+  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0);
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app_->WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  for (const char* fn : {"OpenProcessToken", "SetSuspendState", "ExitWindowsEx"})
+    EXPECT_FALSE(CallsAny(Calls(), fn)) << fn << " after an abort:\n" << Listing(Calls());
+}
+
+TEST_F(CountDownCloseTest, TriedToCloseTheActionStillWaitsForTheCountToRunOut) {
+  constexpr int kCount3 = 3;
+  ASSERT_NO_FATAL_FAILURE(StartWithCount(kCount3));
+  const Clock::time_point shown = Clock::now();
+  Driver(On(kCount, {"sysclose", "Nocturo"}));
+  Driver(On(kCount, {"close", "Nocturo"}));
+
+  // 3, 2, 1, 0, then the action on the next tick.
+  EXPECT_EQ(app_->WaitExit(Millis(15000)), 0) << "the program did not end after the count";
+  ASSERT_TRUE(app_->ended().has_value());
+  const auto took = std::chrono::duration_cast<Millis>(*app_->ended() - shown).count();
+  EXPECT_GE(took, (kCount3 - 1) * 1000) << "the action came before the count ran out";
+  ExpectCallSequence(Calls(), kPrivilege + std::vector<std::string>{
+                                               "SetSuspendState(00000001,00000001,00000000)"});
+}
+
+// The number and the sentence on one line: the sentence begins after the
+// number ends and ends inside the dialog, whatever the count's length; the
+// dialog stays above other windows.
+class CountDownTextTest : public CountDownCloseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CountDownTextTest, TheSentenceFollowsTheNumberWhole) {
+  ASSERT_NO_FATAL_FAILURE(StartWithCount(GetParam()));
+  std::vector<ControlInfo> all = ListOf(drive_, kCount);
+  // The count may have moved on by a second: the label of digits.
+  const std::string count = std::to_string(GetParam());
+  const ControlInfo* number = Find(all, count);
+  if (!number) number = Find(all, std::to_string(GetParam() - 1));
+  const ControlInfo* sentence = Find(all, "秒後に休止します。");
+  ASSERT_NE(number, nullptr) << "no number " << count;
+  ASSERT_NE(sentence, nullptr);
+  EXPECT_LE(number->rect.left + number->rect.width, sentence->rect.left)
+      << "number " << number->rect << ", sentence " << sentence->rect;
+  EXPECT_EQ(number->rect.top, sentence->rect.top) << "one line";
+  DriverResult geom = Driver(On(kCount, {"geom", "Nocturo"}));
+  ASSERT_EQ(geom.exitCode, 0);
+  std::vector<std::string> g = SplitFields(geom.lines.at(0));
+  ASSERT_EQ(g.size(), 6u);
+  EXPECT_LE(sentence->rect.left + sentence->rect.width, std::stoi(g[4]))
+      << "the sentence runs past the dialog's edge";
+  DriverResult topmost = Driver(On(kCount, {"topmost", "Nocturo"}));
+  ASSERT_EQ(topmost.exitCode, 0);
+  EXPECT_EQ(topmost.lines, std::vector<std::string>{"1"}) << "the count-down is not topmost";
+
+  ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app_->WaitExit(kExit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountDownTextTest, ::testing::Values(15, 120, 2147483647),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace nocturo::it
