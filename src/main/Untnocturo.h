@@ -107,6 +107,8 @@ class Tfrmnocturo : public ui::Form {
   // Action choice.
   void RBClick();
   void ScrChange(const std::string& mode);
+  // Whether one of the action radio buttons is checked.
+  bool ActionChosen() const;
 
   // Executor.
   void shutdown();

@@ -38,6 +38,12 @@ void Tfrmnocturo::RBClick() {
   ScrChange("");
 }
 
+bool Tfrmnocturo::ActionChosen() const {
+  for (const ui::RadioButton* rb : {&RB01, &RB02, &RB03, &RB04, &RB05, &RB06, &RB07})
+    if (rb->Checked()) return true;
+  return false;
+}
+
 void Tfrmnocturo::ScrChange(const std::string& mode) {
   // What the machine cannot do is taken out of use once, at start-up.
   if (mode == "base") {
@@ -55,6 +61,10 @@ void Tfrmnocturo::ScrChange(const std::string& mode) {
       RB06.SetEnabled(false);
     }
   }
+
+  // Nothing is armed for an action the window does not show chosen: 設定
+  // waits until one is. Armed, it is the stop button and stays usable.
+  if (!Armed) BtnOK.SetEnabled(ActionChosen());
 
   // A wake timer only makes sense for suspend or hibernation on NT, and only
   // until the schedule is armed.

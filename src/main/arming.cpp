@@ -21,6 +21,8 @@ void Tfrmnocturo::BtnOKClick() {
     return;
   }
 
+  // Only an action the window shows chosen is armed.
+  if (!ActionChosen()) return;
   // Fix the action and the wake controls while still unarmed.
   RBClick();
   Armed = true;

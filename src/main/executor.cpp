@@ -13,18 +13,23 @@ void Tfrmnocturo::shutdown() {
     return;
   }
 
-  // The checked radio button decides; RB03 is never looked at.
+  // The checked radio button decides; RB03 is never looked at. With none
+  // checked nothing is carried out: an earlier choice that the window no
+  // longer shows is no choice.
   const struct {
     const ui::RadioButton& button;
     const char* code;
   } rows[] = {{RB01, kLogoff},  {RB02, kShutdown},    {RB04, kReboot},
               {RB05, kSuspend}, {RB06, kHibernation}, {RB07, kAlarm}};
+  const char* chosen = nullptr;
   for (const auto& row : rows) {
     if (row.button.Checked()) {
-      ActionCode = row.code;
+      chosen = row.code;
       break;
     }
   }
+  if (!chosen) return;
+  ActionCode = chosen;
 
   const bool force = Chk01.Checked();
   const bool isNT = OSType == "NT";

@@ -72,6 +72,10 @@ void Tfrmnocturo::Refuse() {
 }
 
 void Tfrmnocturo::FormShow() {
+  // The count-down's sentence names the action the switch is about to run,
+  // also when its radio button was checked from the start and so no click
+  // handler has run for it.
+  RBClick();
   // A switch runs the count-down and the action before the window appears;
   // nothing is armed for it.
   const std::string action = Switch(1);

@@ -406,5 +406,76 @@ TEST_F(CloseGuardTest, EndOfSessionWhileArmedAsksTheSameQuestion) {
   EXPECT_EQ(app->WaitExit(Millis(20000)), 0) << "the program outlived the log-off";
 }
 
+// ---- an action nobody chose -------------------------------------------------------
+
+// The default action is suspend, which Wine does not allow: the capability
+// rule unchecks it and nothing takes its place. 設定 then waits for a choice,
+// and no click on it arms or runs anything. A switch keeps its rule: "/sus"
+// checks its disabled button and makes the call.
+class UnchosenActionTest : public ActionTest {
+ protected:
+  void SetUp() override {
+    ActionTest::SetUp();
+    std::ofstream ini(fs::path(exePath()).replace_extension(".ini"), std::ios::binary);
+    ini << "[default]\r\ncommand=suspend\r\ncount=1\r\n";
+  }
+};
+
+TEST_F(UnchosenActionTest, NoRadioCheckedSetArmsNothing) {
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = StartNocturoWithEnv(kRelayEnv);
+  ASSERT_TRUE(WaitMainWindow());
+  std::vector<ControlInfo> all = ListOf(drive_, kMain);
+  for (const ControlInfo& c : all)
+    if (c.check == 1) {
+      EXPECT_EQ(c.text, "強制的に終了") << "only the force check box is checked";
+    }
+  const ControlInfo* suspend = Find(all, "サスペンド(スタンバイ)");
+  ASSERT_NE(suspend, nullptr);
+  EXPECT_FALSE(suspend->enabled);
+  const ControlInfo* set = Find(all, "設定");
+  ASSERT_NE(set, nullptr);
+  EXPECT_FALSE(set->enabled) << "設定 is available with no action chosen";
+
+  // The mouse on 設定 and Enter: nothing is armed, the window stays.
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, "設定"));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_FALSE(
+      WaitUntil([&] { return Find(ListOf(drive_, kMain), "停止") != nullptr; }, Millis(2000)))
+      << "armed";
+  std::optional<WindowState> state = StateOf(drive_, kMain);
+  ASSERT_TRUE(state.has_value());
+  EXPECT_FALSE(state->iconic) << "arming minimized the window";
+
+  // Choosing an action makes 設定 available.
+  ASSERT_NO_FATAL_FAILURE(SetMark(drive_, "再起動", true));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const ControlInfo* now = Find(ListOf(drive_, kMain), "設定");
+        return now && now->enabled;
+      },
+      Millis(3000)));
+
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  std::vector<TracedCall> calls = TracedCalls(NocturoLog());
+  for (const char* fn : {"OpenProcessToken", "SetSuspendState", "ExitWindowsEx"})
+    EXPECT_FALSE(CallsAny(calls, fn)) << fn << ":\n" << Listing(calls);
+}
+
+TEST_F(UnchosenActionTest, TheSuspendSwitchStillCallsForSuspend) {
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = StartNocturoWithEnv(kRelayEnv, {"/sus"});
+  ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kAppear.count())})).exitCode, 0)
+      << "no count-down";
+  EXPECT_NE(Find(ListOf(drive_, kCount), "秒後にサスペンドします。"), nullptr);
+  EXPECT_EQ(app.WaitExit(Millis(10000)), 0) << "the program did not end after the action";
+  // Not forced off by "/unc": suspend, forced, wake events allowed.
+  ExpectCallSequence(
+      TracedCalls(NocturoLog()),
+      kPrivilege + std::vector<std::string>{"SetSuspendState(00000000,00000001,00000000)"});
+}
+
 }  // namespace
 }  // namespace nocturo::it

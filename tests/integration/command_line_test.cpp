@@ -103,11 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"LogOffCapital", {"/L"}, nullptr, "秒後にログオフします。", "ログオフ", true},
         SwitchCase{"Restart", {"/r"}, nullptr, "秒後に再起動します。", "再起動", true},
         SwitchCase{"RestartCapital", {"/R"}, nullptr, "秒後に再起動します。", "再起動", true},
-        // Shutdown is the default action: its button was checked already, so
-        // no click handler ran and the sentence names no action.
-        SwitchCase{"ShutDown", {"/sd"}, nullptr, "秒後にします。", kShutDown, true},
-        SwitchCase{"ShutDownMixedNotForced", {"/sD", "/UnC"}, nullptr, "秒後にします。",
-                   kShutDown, false},
+        // Shutdown is the default action: its button was checked already,
+        // yet the sentence names the action as for every other switch.
+        SwitchCase{"ShutDown", {"/sd"}, nullptr, "秒後にシャットダウンします。", kShutDown, true},
+        SwitchCase{"ShutDownMixedNotForced", {"/sD", "/UnC"}, nullptr,
+                   "秒後にシャットダウンします。", kShutDown, false},
+        SwitchCase{"ShutDownCapitalsNotForced", {"/SD", "/UNC"}, nullptr,
+                   "秒後にシャットダウンします。", kShutDown, false},
         SwitchCase{"Suspend", {"/sus"}, nullptr, "秒後にサスペンドします。",
                    "サスペンド(スタンバイ)", true},
         SwitchCase{"SuspendCapitalsNotForced", {"/SUS", "/UNC"}, nullptr,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "countdown/Untnocturocount.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Radios, ActionCodeTable,
 
 using ActionChoice = WindowTest;
 
-TEST_F(ActionChoice, NoRadioCheckedKeepsCodeAndLabelAndDisablesWakeControls) {
+TEST_F(ActionChoice, NoRadioCheckedKeepsCodeAndLabelAndDisablesWakeControlsAndSet) {
   Tfrmnocturo& w = Constructed();
   w.OSType = "NT";
   Choose(w.RB05);
@@ -61,7 +62,63 @@ TEST_F(ActionChoice, NoRadioCheckedKeepsCodeAndLabelAndDisablesWakeControls) {
   w.RBClick();
   EXPECT_EQ(w.ActionCode, "suspend");
   EXPECT_EQ(w.ActionLabel, "サスペンド");
+  EXPECT_EQ(DisabledControls(w), "ChkWake DTPWakeDate DTPWakeTime BtnOK");
+  Choose(w.RB04);
   EXPECT_EQ(DisabledControls(w), "ChkWake DTPWakeDate DTPWakeTime");
+}
+
+// The default action is one the machine cannot do: the capability rule
+// leaves no radio button checked. Nothing may then be armed or carried out
+// for the action that was taken away, by any road to 設定 or the executor.
+TEST_F(ActionChoice, AnActionTheWindowDoesNotShowChosenIsNeitherArmedNorCarriedOut) {
+  os.files["C:\\nocturo\\nocturo.ini"] = "[default]\r\ncommand=suspend\r\n";
+  os.pwrSuspend = 0;
+  Tfrmnocturo& w = Shown();
+  ASSERT_EQ(CheckedRadios(w), "");
+  EXPECT_FALSE(w.BtnOK.Enabled());
+
+  w.PressEnter(nullptr);  // Enter would click the default button
+  w.UserClick(w.BtnOK);
+  w.BtnOKClick();
+  EXPECT_FALSE(w.Armed);
+  EXPECT_FALSE(w.Timer1.Enabled());
+  EXPECT_EQ(w.BtnOK.Caption(), "設定");
+  w.shutdown();
+  EXPECT_TRUE(os.calls.empty()) << os.calls.front();
+  EXPECT_EQ(app.events, std::vector<std::string>{});
+
+  // Picking an action makes 設定 available, and it arms that action.
+  w.UserClick(w.RB01);
+  ASSERT_TRUE(w.BtnOK.Enabled());
+  w.UserClick(w.BtnOK);
+  EXPECT_TRUE(w.Armed);
+  EXPECT_EQ(w.ActionCode, "logoff");
+}
+
+// A switch keeps its rule: it checks its button even where the capability
+// rule disabled it, and the refused call is reported.
+TEST_F(ActionChoice, ASwitchStillChecksItsDisabledButtonAndTriesTheAction) {
+  os.files["C:\\nocturo\\nocturo.ini"] = "[default]\r\ncommand=suspend\r\ncount=0\r\n";
+  os.pwrSuspend = 0;
+  os.suspendResult = false;
+  os.commandLine = "nocturo.exe /sus";
+  std::string sentence;
+  app.modalDriver = [&](ui::Form& form) {
+    sentence = static_cast<Tfrmnocturocount&>(form).Lbl02.Caption();
+    static_cast<Tfrmnocturocount&>(form).Timer1.Tick();
+  };
+  w = std::make_unique<Tfrmnocturo>(app, os);
+  frmnocturo = w.get();
+  app.CreateForm(*w);
+  app.ShowForm(*w);
+  EXPECT_EQ(CheckedRadios(*w), "RB05");
+  EXPECT_FALSE(w->RB05.Enabled());
+  EXPECT_EQ(sentence, "秒後にサスペンドします。");
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"SetSuspendState(FALSE, TRUE, FALSE)"});
+  ASSERT_FALSE(app.events.empty());
+  EXPECT_EQ(app.events.back(), "Closed: frmnocturo");
+  EXPECT_TRUE(Contains(
+      app.events, "ShowMessage: サスペンドできませんでした。\n" + os.ErrorText(os.failureError)));
 }
 
 // ------------------------------------------------------------ force check box
@@ -245,10 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
         CapabilityRow{"NothingAllowed_Suspend", "suspend", false, false, false, "RB02", "shutdown",
                       "シャットダウン", "RB03 RB05 RB06 ChkWake DTPWakeDate DTPWakeTime"},
         // The default's radio is taken away and nothing replaces it.
+        // The default's radio is taken away and nothing replaces it: 設定
+        // waits for the user's choice.
         CapabilityRow{"NoSuspend_Suspend", "suspend", true, false, true, "", "suspend",
-                      "サスペンド", "RB05 ChkWake DTPWakeDate DTPWakeTime"},
+                      "サスペンド", "RB05 ChkWake DTPWakeDate DTPWakeTime BtnOK"},
         CapabilityRow{"NoHibernate_Hibernation", "hibernation", true, true, false, "",
-                      "hibernation", "休止", "RB06 ChkWake DTPWakeDate DTPWakeTime"}),
+                      "hibernation", "休止", "RB06 ChkWake DTPWakeDate DTPWakeTime BtnOK"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,7 +43,7 @@ const Calls kAfterWake = {"WaitForSingleObject(0x7100, 1000)", "SetThreadExecuti
 struct ExecRow {
   const char* name;
   bool nt;
-  const char* radio;  // "" leaves no radio checked
+  const char* radio;
   bool force;
   bool wake;
   Calls calls;
@@ -57,14 +57,7 @@ TEST_P(ExecutorCalls, MakesExactlyTheseCallsThenClosesTheWindow) {
   const ExecRow& row = GetParam();
   if (!row.nt) On9x();
   Tfrmnocturo& w = Shown();
-  ui::RadioButton* radios[] = {&w.RB01, &w.RB02, &w.RB04, &w.RB05, &w.RB06};
-  if (*row.radio) {
-    static_cast<ui::RadioButton&>(*ui::FindControl(w, row.radio)).SetChecked(true);
-  } else {
-    // Left so by the capability rule; the last click chose a restart.
-    w.ActionCode = "reboot";
-    for (ui::RadioButton* rb : radios) rb->SetChecked(false);
-  }
+  static_cast<ui::RadioButton&>(*ui::FindControl(w, row.radio)).SetChecked(true);
   w.Chk01.SetChecked(row.force);
   w.ChkWake.SetChecked(row.wake);
   // The wake pickers: 2024/05/01, 06:45 and some seconds that do not count.
@@ -134,13 +127,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecRow{"NT_Suspend_Wake", true, "RB05", false, true,
                               kPrivilege + WakeTimerSet("2024-05-01 06:45:00.000") +
                                   Calls{"SetSuspendState(FALSE, FALSE, FALSE)"} + kAfterWake,
-                              "suspend"},
-                      // No radio checked: the code of the last click decides.
-                      ExecRow{"NT_NoRadio_LastCode", true, "", true, false,
-                              kPrivilege + Calls{"ExitWindowsEx(6, 0)"}, "reboot"}),
+                              "suspend"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Executor = WindowTest;
+
+// No radio button checked (the capability rule took the default's away): an
+// earlier choice the window no longer shows is not carried out.
+TEST_F(Executor, NoRadioCheckedCarriesNothingOut) {
+  Tfrmnocturo& w = Shown();
+  w.ActionCode = "reboot";
+  for (ui::RadioButton* rb : {&w.RB01, &w.RB02, &w.RB04, &w.RB05, &w.RB06}) rb->SetChecked(false);
+  os.calls.clear();
+  app.events.clear();
+
+  w.shutdown();
+
+  EXPECT_EQ(os.calls, Calls{});
+  EXPECT_EQ(app.events, std::vector<std::string>{});
+  EXPECT_FALSE(app.mainClosed);
+}
 
 TEST_F(Executor, CheckedRadioOverridesAStaleCode) {
   Tfrmnocturo& w = Shown();

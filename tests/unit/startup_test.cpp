@@ -184,15 +184,29 @@ TEST_P(SwitchRunsOut, TheCountDownOfTheFilesLengthThenTheAction) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchRunsOut,
     ::testing::Values(
-        ActionCase{"LogOffForced", "/l", "shutdown", "秒後にログオフします。",
-                   {"ExitWindowsEx(4, 0)"}},
-        ActionCase{"RestartNotForced", "/R /UNC", "shutdown", "秒後に再起動します。",
+        ActionCase{
+            "LogOffForced", "/l", "shutdown", "秒後にログオフします。", {"ExitWindowsEx(4, 0)"}},
+        ActionCase{"RestartNotForced",
+                   "/R /UNC",
+                   "shutdown",
+                   "秒後に再起動します。",
                    {"ExitWindowsEx(2, 0)"}},
-        // The switch's button was checked already: no RBClick ran, so the
-        // sentence has no action word; the executor still shuts down.
-        ActionCase{"ShutDownAlreadyTheDefault", "/sd", "shutdown", "秒後にします。",
+        // The switch's button was checked already, so no click handler ran
+        // for it: the sentence names the action all the same.
+        ActionCase{"ShutDownAlreadyTheDefault",
+                   "/sd",
+                   "shutdown",
+                   "秒後にシャットダウンします。",
                    {"ExitWindowsEx(12, 0)"}},
-        ActionCase{"SuspendOverAnotherDefault", "/sus", "reboot", "秒後にサスペンドします。",
+        ActionCase{"ShutDownCapitalsNotForced",
+                   "/SD /UNC",
+                   "shutdown",
+                   "秒後にシャットダウンします。",
+                   {"ExitWindowsEx(8, 0)"}},
+        ActionCase{"SuspendOverAnotherDefault",
+                   "/sus",
+                   "reboot",
+                   "秒後にサスペンドします。",
                    {"SetSuspendState(FALSE, TRUE, FALSE)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
