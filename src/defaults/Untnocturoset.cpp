@@ -84,6 +84,9 @@ void TfrmnocturoSet::RB01Click(ui::Control& sender) {
 }
 
 void TfrmnocturoSet::EdtCntExit() {
+  // The way out is never barred: on its way to キャンセル the focus passes
+  // without a check, and nothing is written then.
+  if (ActiveControl() == &BtnCancel) return;
   if (ParseInteger(EdtCnt.Text())) return;
   main_.app().ShowMessage(kCountNotANumber);
   SetFocus(EdtCnt);

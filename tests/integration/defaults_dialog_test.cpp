@@ -1,6 +1,7 @@
 // The defaults dialog under Wine with a real mouse and keyboard: the file it
 // writes beside the exe, the count as typed, and the ways out that write
 // nothing.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -184,10 +185,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"LettersEnter", "12a", "enter", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class LeaveTest : public DefaultsDialogTest, public ::testing::WithParamInterface<bool> {};
+// The ways out: キャンセル with the mouse, Esc and the close box, with a count
+// and with letters in the count box: the dialog closes at once, no message
+// comes, and the file stays as it was.
+struct LeaveCase {
+  const char* name;
+  const char* way;    // "cancel", "esc", "closebox"
+  const char* typed;  // in the count box, which keeps the focus
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(LeaveTest, CancelAndEscWriteNothing) {
-  const bool esc = GetParam();
+class LeaveTest : public DefaultsDialogTest, public ::testing::WithParamInterface<LeaveCase> {
+ protected:
+  void Leave(const std::string& way) {
+    if (way == "esc") {
+      ASSERT_TRUE(Xdo({"key", "Escape"}));
+    } else if (way == "cancel") {
+      ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "キャンセル"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(ClickCloseBox(drive_, kDefaults));
+    }
+  }
+
+  bool MessageShown() { return Driver(On(kBox, {"gone", "Nocturo", "0"})).exitCode != 0; }
+};
+
+TEST_P(LeaveTest, WritesNothingAndAsksNothing) {
+  const LeaveCase& c = GetParam();
   {
     std::ofstream ini(IniPath(), std::ios::binary);
     ini << "; mine\r\n[default]\r\ncount=20\r\n";
@@ -196,20 +220,57 @@ TEST_P(LeaveTest, CancelAndEscWriteNothing) {
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(OpenDialog());
   EXPECT_EQ(CountText(), "20");
-  ASSERT_NO_FATAL_FAILURE(TypeCount("45"));
-  if (esc) {
-    ASSERT_TRUE(Xdo({"key", "Escape"}));
-  } else {
-    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "キャンセル"));
-  }
-  ASSERT_TRUE(DialogGone());
+  ASSERT_NO_FATAL_FAILURE(TypeCount(c.typed));
+  ASSERT_NO_FATAL_FAILURE(Leave(c.way));
+  ASSERT_TRUE(DialogGone()) << "the dialog stays";
+  EXPECT_FALSE(MessageShown()) << "a message on the way out";
   EXPECT_EQ(IniText(), "; mine\r\n[default]\r\ncount=20\r\n");
   ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
   EXPECT_EQ(app.WaitExit(kExit), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Esc" : "Cancel"; });
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest,
+                         ::testing::Values(LeaveCase{"Cancel", "cancel", "45"},
+                                           LeaveCase{"Esc", "esc", "45"},
+                                           LeaveCase{"CloseBox", "closebox", "45"},
+                                           LeaveCase{"LettersThenCancel", "cancel", "abc"},
+                                           LeaveCase{"LettersThenEsc", "esc", "abc"},
+                                           LeaveCase{"LettersThenCloseBox", "closebox", "12a"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The count is still checked when the focus moves to another field; once the
+// message has been answered, the ways out stay open.
+class AfterTheMessageTest : public LeaveTest {};
+
+TEST_P(AfterTheMessageTest, TheWayOutIsStillOpen) {
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  ASSERT_NO_FATAL_FAILURE(TypeCount("abc"));
+  std::vector<ControlInfo> all = ListOf(drive_, kDefaults);
+  auto combo = std::find_if(all.begin(), all.end(),
+                            [](const ControlInfo& ctl) { return ctl.cls == "ComboBox"; });
+  ASSERT_NE(combo, all.end());
+  std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kDefaults, "Nocturo", *combo);
+  ASSERT_TRUE(at.has_value());
+  ASSERT_TRUE(
+      Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "1"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectNumberMessage());
+  EXPECT_TRUE(WaitUntil([&] { return CountFocused(); }, Millis(3000)))
+      << "the focus is not back in the count";
+
+  ASSERT_NO_FATAL_FAILURE(Leave(GetParam().way));
+  ASSERT_TRUE(DialogGone()) << "the dialog stays";
+  EXPECT_FALSE(MessageShown()) << "the message came back";
+  EXPECT_FALSE(fs::exists(IniPath())) << "written nonetheless";
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AfterTheMessageTest,
+                         ::testing::Values(LeaveCase{"Cancel", "cancel", "abc"},
+                                           LeaveCase{"CloseBox", "closebox", "abc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nocturo::it

@@ -208,20 +208,20 @@ TEST_P(CountEntry, IsAnIntegerOrTheDialogSaysSoAndKeepsTheUsersEdits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountEntry,
-    ::testing::Values(
-        CountRow{"HexOnEnter", "0x1E", "enter", "Count=30", false, false},
-        CountRow{"HexLeavingTheBox", "$1E", "tab", "", false, true},
-        CountRow{"Negative", "-5", "ok", "Count=-5", false, false},
-        CountRow{"Zero", "0", "ok", "Count=0", false, false},
-        CountRow{"LetterLeavingTheBox", "abc", "tab", "", true, true},
-        // A click on 設定 first moves the focus: the count takes it back and
-        // the click is dropped.
-        CountRow{"LetterThenSet", "abc", "ok", "", true, true},
-        CountRow{"LetterThenCancel", "abc", "cancel", "", true, true},
-        // Enter clicks 設定 with the focus still in the count.
-        CountRow{"LetterThenEnter", "15x", "enter", "", true, true},
-        CountRow{"EmptyThenEnter", "", "enter", "", true, true},
-        CountRow{"TooLargeThenEnter", "2147483648", "enter", "", true, true}),
+    ::testing::Values(CountRow{"HexOnEnter", "0x1E", "enter", "Count=30", false, false},
+                      CountRow{"HexLeavingTheBox", "$1E", "tab", "", false, true},
+                      CountRow{"Negative", "-5", "ok", "Count=-5", false, false},
+                      CountRow{"Zero", "0", "ok", "Count=0", false, false},
+                      CountRow{"LetterLeavingTheBox", "abc", "tab", "", true, true},
+                      // A click on 設定 first moves the focus: the count takes it back and
+                      // the click is dropped.
+                      CountRow{"LetterThenSet", "abc", "ok", "", true, true},
+                      // The way out is never barred: no check on the way to キャンセル.
+                      CountRow{"LetterThenCancel", "abc", "cancel", "", false, false},
+                      // Enter clicks 設定 with the focus still in the count.
+                      CountRow{"LetterThenEnter", "15x", "enter", "", true, true},
+                      CountRow{"EmptyThenEnter", "", "enter", "", true, true},
+                      CountRow{"TooLargeThenEnter", "2147483648", "enter", "", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AwayRow {
@@ -236,13 +236,20 @@ class LeavingWithoutConfirming : public DefaultsDialog,
 TEST_P(LeavingWithoutConfirming, WritesNothingAndChangesNoField) {
   os.files[kIni] = "; mine\r\n[default]\r\ncount = 20\r\n";
   Tfrmnocturo& main = Shown();
-  Open([&](TfrmnocturoSet& d) {
-    d.CB01.UserSelect(4);
-    d.UserClick(d.RB01);
-    d.EdtCnt.UserText("99");
-    GetParam().leave(d);
-    EXPECT_EQ(d.modalResult(), ui::ModalResult::Cancel);
-  });
+  for (const char* typed : {"99", "abc"}) {
+    SCOPED_TRACE(typed);
+    Open([&](TfrmnocturoSet& d) {
+      d.CB01.UserSelect(4);
+      d.UserClick(d.RB01);
+      // Left from inside the count: one that is no number does not hold the
+      // user back either.
+      d.UserFocused(d.EdtCnt);
+      d.EdtCnt.UserText(typed);
+      GetParam().leave(d);
+      EXPECT_EQ(d.modalResult(), ui::ModalResult::Cancel);
+    });
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(os.files.at(kIni), "; mine\r\n[default]\r\ncount = 20\r\n");
   EXPECT_EQ(main.DefCommand, "shutdown");
   EXPECT_EQ(main.DefCount, 20);
@@ -253,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, LeavingWithoutConfirming,
     ::testing::Values(AwayRow{"Cancel", [](TfrmnocturoSet& d) { d.UserClick(d.BtnCancel); }},
                       AwayRow{"Esc", [](TfrmnocturoSet& d) { d.PressEscape(); }},
-                      AwayRow{"CloseBox", [](TfrmnocturoSet& d) { d.Close(); }}),
+                      AwayRow{"CloseBox", [](TfrmnocturoSet& d) { d.UserClose(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {
