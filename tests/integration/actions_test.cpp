@@ -440,9 +440,7 @@ TEST_F(UnchosenActionTest, NoRadioCheckedSetArmsNothing) {
   // The mouse on 設定 and Enter: nothing is armed, the window stays.
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, "設定"));
   ASSERT_TRUE(Xdo({"key", "Return"}));
-  EXPECT_FALSE(
-      WaitUntil([&] { return Find(ListOf(drive_, kMain), "停止") != nullptr; }, Millis(2000)))
-      << "armed";
+  EXPECT_FALSE(WaitUntil([&] { return Has(drive_, kMain, "停止"); }, Millis(2000))) << "armed";
   std::optional<WindowState> state = StateOf(drive_, kMain);
   ASSERT_TRUE(state.has_value());
   EXPECT_FALSE(state->iconic) << "arming minimized the window";
@@ -451,8 +449,9 @@ TEST_F(UnchosenActionTest, NoRadioCheckedSetArmsNothing) {
   ASSERT_NO_FATAL_FAILURE(SetMark(drive_, "再起動", true));
   EXPECT_TRUE(WaitUntil(
       [&] {
-        const ControlInfo* now = Find(ListOf(drive_, kMain), "設定");
-        return now && now->enabled;
+        const std::vector<ControlInfo> now = ListOf(drive_, kMain);
+        const ControlInfo* set = Find(now, "設定");
+        return set && set->enabled;
       },
       Millis(3000)));
 
@@ -469,7 +468,7 @@ TEST_F(UnchosenActionTest, TheSuspendSwitchStillCallsForSuspend) {
   Child& app = StartNocturoWithEnv(kRelayEnv, {"/sus"});
   ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kAppear.count())})).exitCode, 0)
       << "no count-down";
-  EXPECT_NE(Find(ListOf(drive_, kCount), "秒後にサスペンドします。"), nullptr);
+  EXPECT_TRUE(Has(drive_, kCount, "秒後にサスペンドします。"));
   EXPECT_EQ(app.WaitExit(Millis(10000)), 0) << "the program did not end after the action";
   // Not forced off by "/unc": suspend, forced, wake events allowed.
   ExpectCallSequence(
