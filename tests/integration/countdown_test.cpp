@@ -162,5 +162,48 @@ TEST_P(CountDownTextTest, TheSentenceFollowsTheNumberWhole) {
 INSTANTIATE_TEST_SUITE_P(Counts, CountDownTextTest, ::testing::Values(15, 120, 2147483647),
                          [](const auto& info) { return std::to_string(info.param); });
 
+// ---- the first showing of a start minimized ----------------------------------
+
+// Started as a shortcut set to "minimized" starts it, with "/sd": when the
+// window is restored as its taskbar button does (WM_SYSCOMMAND SC_RESTORE)
+// before it was ever shown, the switch's count-down runs first, with the
+// window not yet on the screen, and the window comes up after 中止.
+class FirstRestoreTest : public ActionTest {};
+
+TEST_F(FirstRestoreTest, ARestoreAsTheTaskbarDoesRunsTheSwitchsCountDownBeforeTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(WriteBytes(SettingsFileOf(exePath()), "[default]\r\ncount=600\r\n"));
+  const std::string exe = startup::WindowsPath(exePath());
+  std::unique_ptr<Child> spawn =
+      session().StartDriver({"spawnshow", "7", exe, "\"" + exe + "\" /sd"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive_, kMain);
+        return s && s->iconic;
+      },
+      kAppear))
+      << "no minimized main window";
+  EXPECT_EQ(Driver(On(kCount, {"wait", "Nocturo", "0"})).exitCode, kNotThere)
+      << "the count-down ran before the window was restored";
+
+  ASSERT_EQ(Driver(On(kMain, {"restore", "Nocturo"})).exitCode, 0);
+  ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "5000"})).exitCode, 0)
+      << "no count-down at the first restore";
+  std::optional<WindowState> main = StateOf(drive_, kMain);
+  ASSERT_TRUE(main.has_value());
+  EXPECT_FALSE(main->visible && !main->iconic) << "the window is drawn before the count-down";
+
+  ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive_, kMain);
+        return s && s->visible && !s->iconic;
+      },
+      Millis(5000)))
+      << "the window does not come up after 中止";
+  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "0"})).exitCode, 0) << "a count-down again";
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(spawn->WaitExit(kExit), 0) << "the program's exit code";
+}
+
 }  // namespace
 }  // namespace nocturo::it
