@@ -21,69 +21,102 @@ std::string_view Trim(std::string_view s) {
 
 IniFile::IniFile(LocaleFormat locale) : locale_(std::move(locale)) {}
 
-void IniFile::SetText(std::string_view text) {
-  sections_.clear();
-  text = text.substr(0, text.find('\0'));
+void IniFile::SetText(std::string_view bytes, CodePage* codePage) {
+  SplitFile file = Split(bytes);
+  codePage_ = codePage;
+  encoding_ = file.encoding;
+  mark_ = std::move(file.mark);
+  afterText_ = std::move(file.afterText);
+  lines_.clear();
+  lines_.reserve(file.lines.size());
 
-  Section* current = nullptr;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(pos, end - pos));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-
-    if (line.empty() || line.front() == ';') continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      sections_.push_back({std::string(Trim(line.substr(1, line.size() - 2))), {}});
-      current = &sections_.back();
-      continue;
+  bool inSection = false;
+  for (FileLine& fileLine : file.lines) {
+    Line line{std::move(fileLine), Kind::Nothing, {}, {}};
+    const std::string text = ToCodePage(line.file.bytes, encoding_, codePage_);
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() == ';') {
+      // A blank line or a comment.
+    } else if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+      line.kind = Kind::Section;
+      line.name = Trim(trimmed.substr(1, trimmed.size() - 2));
+      inSection = true;
+    } else if (inSection) {
+      const std::size_t eq = trimmed.find('=');
+      if (eq == std::string_view::npos) {
+        line.kind = Kind::Other;
+        line.name = trimmed;
+      } else {
+        line.kind = Kind::Entry;
+        line.name = Trim(trimmed.substr(0, eq));
+        line.value = Trim(trimmed.substr(eq + 1));
+      }
     }
-    if (!current) continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      current->lines.push_back({false, std::string(line), {}});
-    } else {
-      current->lines.push_back({true, std::string(Trim(line.substr(0, eq))),
-                                std::string(Trim(line.substr(eq + 1)))});
-    }
+    lines_.push_back(std::move(line));
   }
 }
 
 std::string IniFile::Text() const {
-  std::string out;
-  for (const Section& section : sections_) {
-    out += "[" + section.name + "]\r\n";
-    for (const Line& line : section.lines) {
-      out += line.entry ? line.name + "=" + line.value : line.name;
-      out += "\r\n";
-    }
-    out += "\r\n";
-  }
-  return out;
+  std::string out = mark_;
+  for (const Line& line : lines_) out += line.file.bytes + line.file.end;
+  return out + afterText_;
 }
 
 // The last one of a name counts, for reading and for writing alike.
 int IniFile::SectionIndex(std::string_view name) const {
-  for (int i = static_cast<int>(sections_.size()) - 1; i >= 0; --i)
-    if (SameTextAscii(sections_[i].name, name, locale_)) return i;
+  for (int i = static_cast<int>(lines_.size()) - 1; i >= 0; --i)
+    if (lines_[i].kind == Kind::Section && SameTextAscii(lines_[i].name, name, locale_)) return i;
   return -1;
 }
 
-int IniFile::EntryIndex(const Section& section, std::string_view key) const {
-  for (int i = static_cast<int>(section.lines.size()) - 1; i >= 0; --i)
-    if (section.lines[i].entry && SameTextAscii(section.lines[i].name, key, locale_)) return i;
-  return -1;
+// Blank lines and comments after a section's last entry go with what
+// follows them (often they introduce the next section).
+int IniFile::SectionEnd(int section) const {
+  int last = section;
+  for (int i = section + 1; i < static_cast<int>(lines_.size()); ++i) {
+    if (lines_[i].kind == Kind::Section) break;
+    if (lines_[i].kind != Kind::Nothing) last = i;
+  }
+  return last + 1;
+}
+
+int IniFile::EntryIndex(int section, std::string_view key) const {
+  int found = -1;
+  for (int i = section + 1; i < static_cast<int>(lines_.size()); ++i) {
+    if (lines_[i].kind == Kind::Section) break;
+    if (lines_[i].kind == Kind::Entry && SameTextAscii(lines_[i].name, key, locale_)) found = i;
+  }
+  return found;
+}
+
+FileLine IniFile::Encoded(std::string_view text) const {
+  return {FromCodePage(text, encoding_, codePage_), {}};
+}
+
+void IniFile::InsertLine(int after, Line line) {
+  std::string end = Encoded("\r\n").bytes;
+  for (const Line& l : lines_) {
+    if (!l.file.end.empty()) {
+      end = l.file.end;
+      break;
+    }
+  }
+  // Only the text's last line can lack a line end: the new line takes its
+  // place as the last, and the missing end with it.
+  if (after >= 0 && lines_[after].file.end.empty()) {
+    lines_[after].file.end = end;
+  } else {
+    line.file.end = end;
+  }
+  lines_.insert(lines_.begin() + (after + 1), std::move(line));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 const std::string& fallback) const {
   const int s = SectionIndex(section);
   if (s < 0) return fallback;
-  const int entry = EntryIndex(sections_[s], key);
-  return entry < 0 ? fallback : sections_[s].lines[entry].value;
+  const int entry = EntryIndex(s, key);
+  return entry < 0 ? fallback : lines_[entry].value;
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
@@ -98,19 +131,26 @@ TDateTime IniFile::ReadTime(std::string_view section, std::string_view key,
   return ParseTime(text, locale_).value_or(fallback);
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string text = std::string(key) + "=" + std::string(value);
+  Line entry{Encoded(text), Kind::Entry, std::string(key), std::string(value)};
   int s = SectionIndex(section);
   if (s < 0) {
-    sections_.push_back({std::string(section), {}});
-    s = static_cast<int>(sections_.size()) - 1;
+    // The new section as the write-back of a new file lays it out: its
+    // header, its lines and one empty line.
+    const int last = static_cast<int>(lines_.size()) - 1;
+    const std::string header = "[" + std::string(section) + "]";
+    InsertLine(last, Line{Encoded(header), Kind::Section, std::string(section), {}});
+    InsertLine(last + 1, std::move(entry));
+    InsertLine(last + 2, Line{Encoded(""), Kind::Nothing, {}, {}});
+    return;
   }
-  Line line{true, std::string(key), std::string(value)};
-  std::vector<Line>& lines = sections_[s].lines;
-  if (const int entry = EntryIndex(sections_[s], key); entry >= 0)
-    lines[entry] = std::move(line);
-  else
-    lines.push_back(std::move(line));
+  if (const int e = EntryIndex(s, key); e >= 0) {
+    entry.file.end = std::move(lines_[e].file.end);
+    lines_[e] = std::move(entry);
+    return;
+  }
+  InsertLine(SectionEnd(s) - 1, std::move(entry));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

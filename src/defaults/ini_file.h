@@ -1,7 +1,10 @@
 // An INI file held in memory: sections of entries (name=value) and other
-// lines, read and written case-blind, and turned back into the file's text.
-// The bytes of names and values are kept as they are (the file is 8-bit text
-// in the system's ANSI code page; nothing is converted).
+// lines, read and written case-blind, and turned back into the file's bytes.
+// Names and values are compared in the code page's form (an ANSI file's
+// bytes as they are, a Unicode file's text converted). Writing changes only
+// the lines it sets and the lines it adds: every other byte of the file,
+// comments, blank lines, line ends, encoding and mark included, is written
+// back as it was read.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 
 #include "core/datetime.h"
 #include "core/locale_format.h"
+#include "defaults/file_encoding.h"
 
 namespace nocturo {
 
@@ -18,15 +22,19 @@ class IniFile {
  public:
   explicit IniFile(LocaleFormat locale = {});
 
-  // Replaces the content by the text of a file. Lines end at CR LF, CR or LF;
-  // a NUL byte ends the text. Each line is trimmed of bytes up to the space;
-  // empty lines, lines starting with ";" and lines before the first
-  // "[section]" are dropped. In a section a line with "=" is an entry, split
-  // at the first "=" and both sides trimmed; any other line is kept as it is.
-  void SetText(std::string_view text);
+  // Replaces the content by a file's bytes (its encoding told by a
+  // byte-order mark, the code page's bytes without one). Lines end at CR LF,
+  // CR or LF; a NUL character ends the text, and the bytes from it on are
+  // kept only to be written back. Each line is trimmed of characters up to
+  // the space; empty lines, lines starting with ";" and lines before the
+  // first "[section]" count for nothing. In a section a line with "=" is an
+  // entry, split at the first "=" and both sides trimmed; any other line is
+  // kept as it is. `codePage` converts Unicode files; without it only their
+  // ASCII characters are read.
+  void SetText(std::string_view bytes, CodePage* codePage = nullptr);
 
-  // The text to write back: each section as "[name]", its lines, and one
-  // empty line; every line ends with CR LF.
+  // The bytes to write back: the file as it was read with the lines set
+  // since. Nothing read and nothing set gives no bytes at all.
   std::string Text() const;
 
   // The value of the last entry named `key` in the last section named
@@ -38,8 +46,12 @@ class IniFile {
                            std::int32_t fallback) const;
   TDateTime ReadTime(std::string_view section, std::string_view key, TDateTime fallback) const;
 
-  // Replaces that entry's line by key=value (the key as given here), or adds
-  // the line at the end of the section; a missing section is added at the end.
+  // Replaces that entry's line by key=value (the key as given here; the
+  // line keeps its line end), or adds the line after the last line of the
+  // section that counts; a missing section is added at the end of the text
+  // as "[name]", the line and an empty line. Added lines take the line end
+  // of the file's first line; a last line without one stays the last line
+  // without one.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   // The time of day of the value, in the locale's long time format.
@@ -48,22 +60,30 @@ class IniFile {
   const LocaleFormat& locale() const { return locale_; }
 
  private:
+  enum class Kind { Nothing, Section, Entry, Other };
+  // One line of the file: its bytes and line end in the file's encoding,
+  // and what it means.
   struct Line {
-    bool entry = false;
-    std::string name;   // an entry's name, or the whole text of another line
+    FileLine file;
+    Kind kind = Kind::Nothing;
+    std::string name;   // a section's or entry's name, or the text of another line
     std::string value;  // an entry's value
   };
-  struct Section {
-    std::string name;
-    std::vector<Line> lines;
-  };
 
-  // Positions, or -1 when there is none.
+  // Positions in lines_, or -1 when there is none.
   int SectionIndex(std::string_view name) const;
-  int EntryIndex(const Section& section, std::string_view key) const;
+  int SectionEnd(int section) const;  // the line after the section's last
+  int EntryIndex(int section, std::string_view key) const;
+  // Adds a line after `after` (-1: at the start) in the file's line ends.
+  void InsertLine(int after, Line line);
+  FileLine Encoded(std::string_view text) const;
 
   LocaleFormat locale_;
-  std::vector<Section> sections_;
+  CodePage* codePage_ = nullptr;
+  FileEncoding encoding_ = FileEncoding::Ansi;
+  std::string mark_;
+  std::vector<Line> lines_;
+  std::string afterText_;
 };
 
 }  // namespace nocturo

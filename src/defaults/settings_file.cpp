@@ -21,12 +21,21 @@ SettingsFileError SettingsFileError::CannotCreate(const std::string& path) {
   return SettingsFileError("ファイル " + path + " を作成できません");
 }
 
+std::optional<std::string> MemIniFile::SystemCodePage::FromUnicode(std::string_view utf8) {
+  return os_.WideCharToMultiByteExact(kShiftJisCodePage, std::string(utf8));
+}
+
+std::string MemIniFile::SystemCodePage::ToUnicode(std::string_view bytes) {
+  return os_.MultiByteToWideChar(kShiftJisCodePage, std::string(bytes));
+}
+
 MemIniFile::MemIniFile(OsPort& os, std::string path)
-    : IniFile(os.GetLocaleFormat()), os_(os), path_(std::move(path)) {
+    : IniFile(os.GetLocaleFormat()), os_(os), path_(std::move(path)), codePage_(os) {
   std::string bytes;
   switch (os_.ReadWholeFile(path_, bytes)) {
     case FileRead::Ok:
-      SetText(bytes);
+      existed_ = true;
+      SetText(bytes, &codePage_);
       break;
     case FileRead::Missing:
       break;
@@ -36,11 +45,33 @@ MemIniFile::MemIniFile(OsPort& os, std::string path)
 }
 
 void MemIniFile::UpdateFile() {
-  const std::string temporary = path_ + ".tmp";
-  if (os_.WriteNewFile(temporary, Text()) &&
-      os_.MoveFileExW(temporary, path_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return;
-  // The file itself is untouched; a part-written copy must not stay beside it.
+  // Read-only means the user wants it as it is; replacing would get round
+  // that.
+  if (existed_) {
+    const std::uint32_t attributes = os_.GetFileAttributesW(path_);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      throw SettingsFileError::CannotCreate(path_);
+  }
+  const std::size_t delimiter = path_.rfind('\\');
+  const std::string folder = delimiter == std::string::npos ? "." : path_.substr(0, delimiter);
+  // A name the system has made sure nobody else's file has.
+  std::string temporary;
+  if (!os_.GetTempFileNameW(folder, "noc", 0, temporary))
+    throw SettingsFileError::CannotCreate(path_);
+  if (os_.WriteNewFile(temporary, Text())) {
+    if (!existed_) {
+      // A new file: only if nobody has made one meanwhile.
+      if (os_.MoveFileExW(temporary, path_, MOVEFILE_WRITE_THROUGH)) return;
+    } else if (os_.ReplaceFileW(path_, temporary, REPLACEFILE_WRITE_THROUGH)) {
+      return;
+    } else if (os_.GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+      // The old file is already gone: the new content takes its place, and
+      // if even that fails, the temporary file is all that is left of it.
+      if (os_.MoveFileExW(temporary, path_, MOVEFILE_WRITE_THROUGH)) return;
+      throw SettingsFileError::CannotCreate(path_);
+    }
+  }
+  // The file itself holds what it held; a part-written copy must not stay.
   os_.DeleteFileW(temporary);
   throw SettingsFileError::CannotCreate(path_);
 }

@@ -59,7 +59,8 @@ class SettingsFileError : public std::runtime_error {
   explicit SettingsFileError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The INI object on a file, with the user's time format.
+// The INI object on a file, with the user's time format and the system's
+// conversions of code page 932 for a file in Unicode.
 class MemIniFile : public IniFile {
  public:
   // Loads the whole file; no file gives no sections. Throws CannotOpen when
@@ -67,16 +68,30 @@ class MemIniFile : public IniFile {
   MemIniFile(OsPort& os, std::string path);
 
   // Writes the whole content back. The file is never left cut short: the
-  // text goes to a temporary file beside it, which then replaces the file in
-  // one step. When anything fails, the file keeps what it held and
-  // CannotCreate is thrown.
+  // bytes go to a temporary file of a name of its own beside it, which then
+  // takes the file's place in one step; the file keeps its attributes,
+  // security and creation time. A read-only file is not written. When
+  // anything fails, the file keeps what it held, the temporary file is
+  // removed, and CannotCreate is thrown.
   void UpdateFile();
 
   const std::string& FileName() const { return path_; }
 
  private:
+  class SystemCodePage : public CodePage {
+   public:
+    explicit SystemCodePage(OsPort& os) : os_(os) {}
+    std::optional<std::string> FromUnicode(std::string_view utf8) override;
+    std::string ToUnicode(std::string_view bytes) override;
+
+   private:
+    OsPort& os_;
+  };
+
   OsPort& os_;
   std::string path_;
+  SystemCodePage codePage_;
+  bool existed_ = false;
 };
 
 }  // namespace nocturo

@@ -42,6 +42,14 @@ inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTR
 inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
 inline constexpr std::uint32_t MOVEFILE_REPLACE_EXISTING = 1;
 inline constexpr std::uint32_t MOVEFILE_WRITE_THROUGH = 8;
+inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+inline constexpr std::uint32_t REPLACEFILE_WRITE_THROUGH = 1;
+// ReplaceFileW's failure after the replaced file was moved out of the way:
+// without a backup name it is gone, and the replacement keeps its own name.
+inline constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
 
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
@@ -187,6 +195,18 @@ class OsPort {
   virtual bool MoveFileExW(const std::string& from, const std::string& to,
                            std::uint32_t flags) = 0;
   virtual bool DeleteFileW(const std::string& path) = 0;
+  // The file's attributes, INVALID_FILE_ATTRIBUTES when it is not there.
+  virtual std::uint32_t GetFileAttributesW(const std::string& path) = 0;
+  // Creates an empty file of a name no file in `pathName` has (prefix, four
+  // hexadecimal digits, ".tmp"; `unique` 0) and gives its full path; 0 when
+  // it cannot.
+  virtual std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
+                                         std::uint32_t unique, std::string& tempFileName) = 0;
+  // Puts the replacement's content in place of the replaced file in one
+  // step; the replaced file keeps its attributes, security descriptor,
+  // owner and creation time. No backup file.
+  virtual bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
+                            std::uint32_t flags) = 0;
 
   // The executable's icons: the first `count` from `index`, large and small;
   // the number of icons extracted.
@@ -220,6 +240,12 @@ class OsPort {
   virtual std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) = 0;
   virtual std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) = 0;
   virtual std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) = 0;
+  // The same, with no best-fit look-alikes and nothing when a character has
+  // no form in the code page (the default character would be used).
+  virtual std::optional<std::string> WideCharToMultiByteExact(std::uint32_t codePage,
+                                                              const std::string& text) = 0;
+  // A code page's bytes as UTF-8.
+  virtual std::string MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) = 0;
 
   // Shell: opens a file or an address with the user's program for it. A null
   // string is passed as NULL. The result is above 32 on success.

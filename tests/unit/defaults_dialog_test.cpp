@@ -208,20 +208,31 @@ TEST_P(CountEntry, IsAnIntegerOrTheDialogSaysSoAndKeepsTheUsersEdits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountEntry,
-    ::testing::Values(CountRow{"HexOnEnter", "0x1E", "enter", "Count=30", false, false},
-                      CountRow{"HexLeavingTheBox", "$1E", "tab", "", false, true},
-                      CountRow{"Negative", "-5", "ok", "Count=-5", false, false},
-                      CountRow{"Zero", "0", "ok", "Count=0", false, false},
-                      CountRow{"LetterLeavingTheBox", "abc", "tab", "", true, true},
-                      // A click on 設定 first moves the focus: the count takes it back and
-                      // the click is dropped.
-                      CountRow{"LetterThenSet", "abc", "ok", "", true, true},
-                      // The way out is never barred: no check on the way to キャンセル.
-                      CountRow{"LetterThenCancel", "abc", "cancel", "", false, false},
-                      // Enter clicks 設定 with the focus still in the count.
-                      CountRow{"LetterThenEnter", "15x", "enter", "", true, true},
-                      CountRow{"EmptyThenEnter", "", "enter", "", true, true},
-                      CountRow{"TooLargeThenEnter", "2147483648", "enter", "", true, true}),
+    ::testing::Values(
+        CountRow{"HexOnEnter", "0x1E", "enter", "Count=30", false, false},
+        CountRow{"HexLeavingTheBox", "$1E", "tab", "", false, true},
+        CountRow{"HexAfterX", "x1e", "ok", "Count=30", false, false},
+        CountRow{"HexAfterCapitalX", "X1E", "enter", "Count=30", false, false},
+        CountRow{"HexPatternOfMinusOne", "$FFFFFFFF", "ok", "Count=-1", false, false},
+        CountRow{"BlanksBeforeHex", "  0x1E", "ok", "Count=30", false, false},
+        // The box takes hexadecimal after "$", "x", "X" or "0x" only; "0X"
+        // counts as "$" in the file alone.
+        CountRow{"CapitalZeroXIsNoNumberInTheBox", "0X1E", "tab", "", true, true},
+        CountRow{"CapitalZeroXOnEnter", "0X1E", "enter", "", true, true},
+        CountRow{"NineHexDigits", "$123456789", "ok", "", true, true},
+        CountRow{"SignBeforeHex", "-$1E", "ok", "", true, true},
+        CountRow{"Negative", "-5", "ok", "Count=-5", false, false},
+        CountRow{"Zero", "0", "ok", "Count=0", false, false},
+        CountRow{"LetterLeavingTheBox", "abc", "tab", "", true, true},
+        // A click on 設定 first moves the focus: the count takes it back and
+        // the click is dropped.
+        CountRow{"LetterThenSet", "abc", "ok", "", true, true},
+        // The way out is never barred: no check on the way to キャンセル.
+        CountRow{"LetterThenCancel", "abc", "cancel", "", false, false},
+        // Enter clicks 設定 with the focus still in the count.
+        CountRow{"LetterThenEnter", "15x", "enter", "", true, true},
+        CountRow{"EmptyThenEnter", "", "enter", "", true, true},
+        CountRow{"TooLargeThenEnter", "2147483648", "enter", "", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AwayRow {

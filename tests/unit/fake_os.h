@@ -30,10 +30,16 @@ class FakeOs : public OsPort {
   // be read (a lock, a folder).
   std::map<std::string, std::string> files;
   std::set<std::string> unreadable;
-  // File calls (read, write, move, delete) are counted from 1; the numbers
-  // listed here fail. A refused write leaves half the bytes behind.
+  // Attributes of the files that have other than FILE_ATTRIBUTE_ARCHIVE.
+  std::map<std::string, std::uint32_t> attributes;
+  // File calls (read, write, move, delete, temporary name, replace) are
+  // counted from 1; the numbers listed here fail. A refused write leaves half
+  // the bytes behind.
   std::set<int> refusedFileCalls;
   int fileCalls = 0;
+  // ReplaceFileW fails after moving the replaced file away (as the system
+  // may when the replacement cannot be renamed): the file is gone.
+  bool replaceLosesTheFile = false;
   // ExtractIconExA: the handles it gives, or none when it finds no icon.
   bool iconsFound = true;
   Handle largeIcon = 0x9100, smallIcon = 0x9200;
@@ -87,6 +93,15 @@ class FakeOs : public OsPort {
   bool WriteNewFile(const std::string& path, const std::string& bytes) override;
   bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
   bool DeleteFileW(const std::string& path) override;
+  std::uint32_t GetFileAttributesW(const std::string& path) override;
+  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
+                                 std::uint32_t unique, std::string& tempFileName) override;
+  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
+                    std::uint32_t flags) override;
+  // Code page 932 only.
+  std::optional<std::string> WideCharToMultiByteExact(std::uint32_t codePage,
+                                                      const std::string& text) override;
+  std::string MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) override;
   std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large, Handle* small,
                                std::uint32_t count) override;
   LocaleFormat GetLocaleFormat() override;

@@ -1,5 +1,5 @@
 // The settings file's text format: loading, reading, writing and the
-// write-back, with bytes passed through as they are.
+// write-back, which changes the lines it sets and no other byte.
 #include "defaults/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +113,8 @@ TEST(IniFileWriting, ReplacesTheLastEntryOrAppendsToTheLastSection) {
   ini.WriteTime("default", "Time", EncodeTime(0, 45));
   ini.WriteString("wakeup", "mode", "just");  // a new section at the end
   EXPECT_EQ(ini.Text(),
-            "[default]\r\ncount=1\r\ncount=2\r\nx=y\r\n\r\n"
-            "[DEFAULT]\r\nTime=0:45:00\r\nCount=-7\r\n\r\n"
+            "[default]\r\ncount=1\r\ncount=2\r\nx=y\r\n"
+            "[DEFAULT]\r\nTime=0:45:00\r\nCount=-7\r\n"
             "[wakeup]\r\nmode=just\r\n\r\n");
 }
 
@@ -122,38 +122,34 @@ TEST(IniFileWriting, TheSecondOfTwoKeysIsReplacedTheFirstStays) {
   IniFile ini;
   ini.SetText("[default]\r\ncommand=reboot\r\ncommand=logoff\r\n");
   ini.WriteString("default", "command", "suspend");
-  EXPECT_EQ(ini.Text(), "[default]\r\ncommand=reboot\r\ncommand=suspend\r\n\r\n");
+  EXPECT_EQ(ini.Text(), "[default]\r\ncommand=reboot\r\ncommand=suspend\r\n");
 }
 
-TEST(IniFileWriting, WriteBackKeepsSectionsAndEntriesDropsCommentsAndBlankLines) {
+TEST(IniFileWriting, WriteBackChangesTheLinesItSetsAndNoOtherByte) {
   // A hand-edited Shift-JIS file: a comment and an entry in Japanese, another
   // section, a duplicate key, lower-case keys, blanks and a line without "=".
   const std::string comment = "; \x90\xDD\x92\xE8\x83\x74\x83\x40\x83\x43\x83\x8B";  // 設定ファイル
-  const std::string memoKey = "\x83\x81\x83\x82";                                     // メモ
-  const std::string memo = "\x8F\x49\x97\xB9\x91\x4F\x82\xC9\x95\xDB\x91\xB6";         // 終了前に保存
-  const std::string file = "; written by hand\r\n"
-                           "stray=line before any section\r\n"
-                           "\r\n"
-                           "[default]\r\n" +
-                           comment +
-                           "\r\n"
-                           "command = reboot\r\n"
-                           "count=30\r\n"
-                           "   \r\n"
-                           "time=1:15\r\n"
-                           "count=45\r\n"
-                           "mode=just\r\n"
-                           "[other]\r\n" +
-                           memoKey + " = " + memo +
-                           "\r\n"
-                           "free text line\r\n"
-                           "\r\n"
-                           "[wakeup]\r\n"
-                           "time=7:00\r\n"
-                           "mode=just\r\n"
-                           "extra=1\r\n";
+  const std::string memoKey = "\x83\x81\x83\x82";                                    // メモ
+  const std::string memo = "\x8F\x49\x97\xB9\x91\x4F\x82\xC9\x95\xDB\x91\xB6";  // 終了前に保存
+  auto file = [&](const std::vector<std::string>& six) {
+    return "; written by hand\r\n"
+           "stray=line before any section\r\n"
+           "\r\n"
+           "[default]\r\n" +
+           comment + "\r\n" + six[0] + "\r\ncount=30\r\n   \r\n" + six[2] + "\r\n" + six[1] +
+           "\r\n" + six[3] +
+           "\r\n"
+           "[other]\r\n" +
+           memoKey + " = " + memo +
+           "\r\n"
+           "free text line\r\n"
+           "\r\n"
+           "[wakeup]\r\n" +
+           six[4] + "\r\n" + six[5] + "\r\nextra=1\r\n";
+  };
   IniFile ini(Japanese(false));
-  ini.SetText(file);
+  ini.SetText(
+      file({"command = reboot", "count=45", "time=1:15", "mode=just", "  time=7:00", "mode=just"}));
   ini.WriteString("default", "command", "hibernation");
   ini.WriteInteger("default", "Count", 20);
   ini.WriteTime("default", "Time", EncodeTime(0, 30));
@@ -161,24 +157,53 @@ TEST(IniFileWriting, WriteBackKeepsSectionsAndEntriesDropsCommentsAndBlankLines)
   ini.WriteTime("wakeup", "Time", EncodeTime(6, 45));
   ini.WriteString("wakeup", "mode", "after");
 
-  EXPECT_EQ(ini.Text(),
-            "[default]\r\n"
-            "command=hibernation\r\n"
-            "count=30\r\n"
-            "Time=0:30:00\r\n"
-            "Count=20\r\n"
-            "mode=after\r\n"
-            "\r\n"
-            "[other]\r\n" +
-                memoKey + "=" + memo +
-                "\r\n"
-                "free text line\r\n"
-                "\r\n"
-                "[wakeup]\r\n"
-                "Time=6:45:00\r\n"
-                "mode=after\r\n"
-                "extra=1\r\n"
-                "\r\n");
+  EXPECT_EQ(ini.Text(), file({"command=hibernation", "Count=20", "Time=0:30:00", "mode=after",
+                              "Time=6:45:00", "mode=after"}));
+}
+
+// Keys and sections that are not there: a key goes after the last line of
+// its section that counts (blank lines and comments after it stay with
+// what follows), a section at the end of the text in the new file's layout.
+TEST(IniFileWriting, MissingKeysAndSectionsAreAddedWhereTheyBelong) {
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"KeyAfterTheLastEntry", "[default]\r\nmode=just\r\n\r\n; next\r\n[x]\r\n",
+       "[default]\r\nmode=just\r\ncommand=logoff\r\n\r\n; next\r\n[x]\r\n"},
+      {"KeyAfterAHeaderAlone", "[default]\r\n[x]\r\n", "[default]\r\ncommand=logoff\r\n[x]\r\n"},
+      {"KeyInTheLastDuplicateSection", "[default]\r\na=1\r\n[Default]\r\nb=2\r\n",
+       "[default]\r\na=1\r\n[Default]\r\nb=2\r\ncommand=logoff\r\n"},
+      {"SectionAtTheEnd", "[x]\r\na=1\r\n", "[x]\r\na=1\r\n[default]\r\ncommand=logoff\r\n\r\n"},
+      {"SectionAfterCommentsOnly", "; only a comment\r\n",
+       "; only a comment\r\n[default]\r\ncommand=logoff\r\n\r\n"},
+      // The line ends of the file's first line.
+      {"LfFile", "[x]\na=1\n", "[x]\na=1\n[default]\ncommand=logoff\n\n"},
+      {"CrFile", "[default]\ra=1\r\r", "[default]\ra=1\rcommand=logoff\r\r"},
+      // The last line keeps going without a line end.
+      {"KeyAfterALastLineWithoutEnd", "[default]\r\na=1", "[default]\r\na=1\r\ncommand=logoff"},
+      {"SectionAfterALastLineWithoutEnd", "[x]\r\na=1",
+       "[x]\r\na=1\r\n[default]\r\ncommand=logoff\r\n"},
+      // What follows a NUL is not read but stays where it is; what is added
+      // goes before it, where the next reading finds it.
+      {"KeyBeforeANul", "[default]\r\na=1\0[default]\r\ncommand=reboot\r\n"s,
+       "[default]\r\na=1\r\ncommand=logoff\0[default]\r\ncommand=reboot\r\n"s},
+      {"SectionBeforeANulAtALineStart", "[x]\r\n\0junk"s,
+       "[x]\r\n[default]\r\ncommand=logoff\r\n\r\n\0junk"s},
+      {"ValueBeforeANul", "[default]\r\ncommand=reboot\r\n\0\r\ncommand=suspend"s,
+       "[default]\r\ncommand=logoff\r\n\0\r\ncommand=suspend"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFile ini;
+    ini.SetText(c.before);
+    ini.WriteString("default", "command", "logoff");
+    EXPECT_EQ(ini.Text(), c.after);
+    IniFile again;
+    again.SetText(ini.Text());
+    EXPECT_EQ(again.ReadString("default", "command", "-"), "logoff");
+  }
 }
 
 TEST(IniFileWriting, FromNothingTheFileAsTheDefaultsDialogFirstWritesIt) {

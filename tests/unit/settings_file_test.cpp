@@ -1,8 +1,10 @@
 // The settings file beside the executable: its path, what the start-up reads
-// from it, and writing it back without ever leaving a damaged file.
+// from it in each encoding editors save, and writing it back without ever
+// leaving a damaged file or losing a byte the user wrote.
 #include "defaults/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -190,20 +192,77 @@ TEST_F(IniReadTest, LowerCaseKeysTakeTheWritersCapitalsInTheirPlaces) {
   MemIniFile ini(os, kIni);
   WriteSix(ini, kBuiltIn, kBuiltInTime, kBuiltInWakeTime);
   EXPECT_EQ(os.files[kIni],
-            "[default]\r\nmode=after\r\nTime=0:30:00\r\nCount=15\r\ncommand=shutdown\r\n\r\n"
-            "[wakeup]\r\nmode=after\r\nTime=1:00:00\r\n\r\n");
+            "[default]\r\nmode=after\r\nTime=0:30:00\r\nCount=15\r\ncommand=shutdown\r\n"
+            "[wakeup]\r\nmode=after\r\nTime=1:00:00\r\n");
 }
 
-TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileReplacedInOneStep) {
+// The files beside the settings file other than itself.
+std::vector<std::string> Others(const FakeOs& os) {
+  std::vector<std::string> out;
+  for (const auto& [path, bytes] : os.files)
+    if (path != kIni) out.push_back(path);
+  return out;
+}
+
+TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneStep) {
   os.files[kIni] = "[default]\r\ncount=30\r\n";
+  // The user's own files of the names a fixed choice would take.
+  os.files[kIni + ".tmp"] = "mine";
+  os.files["C:\\nocturo\\noc1.tmp"] = "mine too";
+  os.attributes[kIni] = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
   MemIniFile ini(os, kIni);
   ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
   os.calls.clear();
   ini.UpdateFile();
   EXPECT_EQ(os.calls, (std::vector<std::string>{
-                          "WriteNewFile(\"" + kIni + ".tmp\", 23 bytes)",
-                          "MoveFileExW(\"" + kIni + ".tmp\", \"" + kIni + "\", 0x9)"}));
-  EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n\r\n"}}));
+                          "GetFileAttributesW(\"" + kIni + "\")",
+                          "GetTempFileNameW(\"C:\\nocturo\", \"noc\", 0)",
+                          "WriteNewFile(\"C:\\nocturo\\noc2.tmp\", 21 bytes)",
+                          "ReplaceFileW(\"" + kIni + "\", \"C:\\nocturo\\noc2.tmp\", 1)"}));
+  EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"},
+                                                          {kIni + ".tmp", "mine"},
+                                                          {"C:\\nocturo\\noc1.tmp", "mine too"}}));
+  EXPECT_EQ(os.attributes[kIni], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
+  MemIniFile ini(os, kIni);
+  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  os.calls.clear();
+  ini.UpdateFile();
+  EXPECT_EQ(os.calls, (std::vector<std::string>{
+                          "GetTempFileNameW(\"C:\\nocturo\", \"noc\", 0)",
+                          "WriteNewFile(\"C:\\nocturo\\noc1.tmp\", 23 bytes)",
+                          "MoveFileExW(\"C:\\nocturo\\noc1.tmp\", \"" + kIni + "\", 0x8)"}));
+  EXPECT_EQ(os.files,
+            (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n\r\n"}}));
+}
+
+TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {
+  FakeOs os;
+  os.files[kIni] = "[default]\r\ncount=30\r\n";
+  os.attributes[kIni] = FILE_ATTRIBUTE_READONLY;
+  MemIniFile ini(os, kIni);
+  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  try {
+    ini.UpdateFile();
+    FAIL() << "written";
+  } catch (const SettingsFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "ファイル " + kIni + " を作成できません");
+  }
+  EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\ncount=30\r\n"}}));
+}
+
+// Without a backup name, the system's replacement can fail after the old
+// file has gone: the new text must then take its place, not be thrown away.
+TEST(SettingsWriteBack, AReplacementThatLostTheOldFilePutsTheNewOneInPlace) {
+  FakeOs os;
+  os.files[kIni] = "[default]\r\ncount=30\r\n";
+  os.replaceLosesTheFile = true;
+  MemIniFile ini(os, kIni);
+  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.UpdateFile();
+  EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"}}));
 }
 
 // Every file call of a load and a write-back refused in turn (and, in a
@@ -213,9 +272,9 @@ TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileReplacedInOneStep) {
 // itself was refused.
 TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
   const std::string oldText = "; mine\r\n[default]\r\ncount=30\r\n[keep]\r\na=b\r\n";
-  const std::string newText = "[default]\r\nCount=20\r\n\r\n[keep]\r\na=b\r\n\r\n";
+  const std::string newText = "; mine\r\n[default]\r\nCount=20\r\n[keep]\r\na=b\r\n";
   for (bool fromThenOn : {false, true}) {
-    for (int refused = 1; refused <= 4; ++refused) {
+    for (int refused = 1; refused <= 5; ++refused) {
       SCOPED_TRACE("file call " + std::to_string(refused) + (fromThenOn ? " and on" : ""));
       FakeOs os;
       os.files[kIni] = oldText;
@@ -239,10 +298,227 @@ TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
       } else {
         EXPECT_EQ(error, "ファイル " + kIni + " を作成できません");
       }
-      const bool cleanupRefused = fromThenOn && refused <= 3;
+      // Calls 3 and 4 (the write, the replacement) fail after the temporary
+      // file is there; call 5 is its removal.
+      const bool cleanupRefused = fromThenOn && (refused == 3 || refused == 4);
       if (!cleanupRefused) {
-        EXPECT_EQ(os.files.count(kIni + ".tmp"), 0u) << "temporary file left";
+        EXPECT_EQ(Others(os), std::vector<std::string>{}) << "temporary file left";
       }
+    }
+  }
+}
+
+// ------------------------------------------------------- the user's own file
+
+using namespace std::string_literals;
+
+// Code page 932 text in another encoding.
+std::string Recoded(const std::string& cp932, const char* to) {
+  iconv_t cd = iconv_open(to, "CP932");
+  std::string out(cp932.size() * 4 + 8, '\0');
+  char* in = const_cast<char*>(cp932.data());
+  std::size_t inLeft = cp932.size(), outLeft = out.size();
+  char* o = out.data();
+  const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  EXPECT_TRUE(ok) << "no such text in " << to;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct Encoding {
+  const char* name;
+  std::string mark;
+  const char* iconvName;  // nullptr: the bytes as they are
+  std::string In(const std::string& cp932) const {
+    return iconvName ? Recoded(cp932, iconvName) : cp932;
+  }
+};
+
+const Encoding kEncodings[] = {
+    {"ShiftJis", "", nullptr},
+    {"Utf8Bom", "\xEF\xBB\xBF", "UTF-8"},
+    {"Utf16LeBom", "\xFF\xFE", "UTF-16LE"},
+    {"Utf16BeBom", "\xFE\xFF", "UTF-16BE"},
+};
+
+// A file as a user edits it, in code page 932, its six lines given:
+// comments before and inside the sections, blank lines, lines in Japanese,
+// another section that has keys of the same names, an unknown key, and
+// duplicates (the last one counts).
+std::vector<std::string> UsersLines(const std::vector<std::string>& six,
+                                    const std::string& longLine) {
+  const std::string settei = "\x90\xDD\x92\xE8";  // 設定
+  const std::string memo = "\x83\x81\x83\x82";    // メモ
+  return {"; " + settei + " of Nocturo",
+          "before=any section",
+          "",
+          "[Default]",
+          "; " + settei + " " + memo,
+          "command=logoff",
+          six[0],
+          "  count = 99",
+          memo + " = " + settei + " " + memo,
+          "",
+          six[1],
+          six[2],
+          six[3],
+          longLine,
+          "",
+          "; the other one",
+          "[other]",
+          "time=9:00",
+          "mode=just",
+          "a line without an equals sign",
+          "",
+          "[wakeup]",
+          six[4],
+          "   ",
+          six[5],
+          "extra=1"};
+}
+
+struct Shape {
+  const char* name;
+  const char* end;       // the line end, in ASCII
+  bool finalEnd;         // the last line has one
+  std::size_t longLine;  // bytes of an unknown key's line, 0 for none
+  bool nul;              // a NUL after the text, and more lines after it
+};
+
+// The file's bytes: lines and line ends in the encoding.
+std::string FileBytes(const Encoding& e, const Shape& shape, const std::vector<std::string>& six) {
+  std::string longLine = "long=";
+  if (shape.longLine) longLine.resize(shape.longLine, 'x');
+  std::vector<std::string> lines = UsersLines(six, shape.longLine ? longLine : "");
+  std::string bytes = e.mark;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bytes += e.In(lines[i]);
+    if (i + 1 < lines.size() || shape.finalEnd) bytes += e.In(shape.end);
+  }
+  // Not read, but the file's all the same.
+  if (shape.nul) bytes += e.In("\0"s) + e.In("[default]\r\ncommand=reboot\r\n");
+  return bytes;
+}
+
+const std::vector<std::string> kSixBefore = {
+    "command = hibernation", "Count=45", "TIME=13:15", "mode=just", "time = 7:00:30", "Mode=just"};
+
+TEST(SettingsUsersFile, EveryEncodingAndShapeIsReadAndKeepsEveryByteButTheSixValues) {
+  const Shape shapes[] = {
+      {"CrLf", "\r\n", true, 0, false},
+      {"LfOnly", "\n", true, 0, false},
+      {"CrOnly", "\r", true, 0, false},
+      {"NoFinalLineEnd", "\r\n", false, 0, false},
+      {"NulInTheMiddle", "\r\n", true, 0, true},
+      {"NulRightAfterALastLineWithoutEnd", "\r\n", false, 0, true},
+      {"ALineOf100000Bytes", "\r\n", true, 100000, false},
+  };
+  for (const Encoding& e : kEncodings) {
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(std::string(e.name) + " " + shape.name);
+      FakeOs os;
+      FakeApp app;
+      os.locale = Japanese(false);
+      os.files[kIni] = FileBytes(e, shape, kSixBefore);
+      Tfrmnocturo form(app, os);
+      form.IniRead();
+      EXPECT_EQ((Defaults{form.DefCommand, form.DefCount, TimeText(form.DefTime), form.DefMode,
+                          TimeText(form.DefWakeTime), form.DefWakeMode}),
+                (Defaults{"hibernation", 45, "13:15:00.000", "just", "07:00:30.000", "just"}));
+
+      MemIniFile ini(os, kIni);
+      WriteSix(ini, {"reboot", -3, "", "after", "", "after"}, EncodeTime(0, 30),
+               EncodeTime(23, 59, 59));
+      const std::string expected = FileBytes(e, shape,
+                                             {"command=reboot", "Count=-3", "Time=0:30:00",
+                                              "mode=after", "Time=23:59:59", "mode=after"});
+      ASSERT_EQ(os.files[kIni].size(), expected.size());
+      EXPECT_TRUE(os.files[kIni] == expected) << "the bytes differ";
+      EXPECT_EQ(Others(os), std::vector<std::string>{});
+    }
+  }
+}
+
+// What is added goes in the file's encoding and line ends; a designator of
+// the user's time format in a Unicode file is written as Unicode.
+TEST(SettingsUsersFile, AddedLinesAndJapaneseDesignatorsAreInTheFilesEncoding) {
+  for (const Encoding& e : kEncodings) {
+    SCOPED_TRACE(e.name);
+    FakeOs os;
+    os.locale = Japanese(true);
+    os.files[kIni] = e.mark + e.In("; mine\n[default]\ncommand=reboot\n");
+    MemIniFile ini(os, kIni);
+    WriteSix(ini, {"reboot", 15, "", "after", "", "after"}, EncodeTime(13, 30), kBuiltInWakeTime);
+    EXPECT_EQ(os.files[kIni],
+              e.mark + e.In("; mine\n[default]\ncommand=reboot\nCount=15\nTime=" + kGogo +
+                            " 01:30:00\nmode=after\n[wakeup]\nTime=" + kGozen +
+                            " 01:00:00\nmode=after\n\n"));
+    MemIniFile again(os, kIni);
+    EXPECT_EQ(TimeText(again.ReadTime(kSectionDefault, kKeyTime, 0)), "13:30:00.000");
+  }
+}
+
+// A character with no Shift-JIS form must not turn into another key or
+// value (as a '?' or a look-alike would): its name matches nothing, its
+// value is no value the program knows, and the line stays as it was.
+TEST(SettingsUsersFile, ACharacterWithoutAShiftJisFormMakesNoOtherKeyOrValue) {
+  const std::string smiley = "\xF0\x9F\x98\x80";  // U+1F600, in UTF-8
+  const struct {
+    const char* name;
+    std::string lines;  // UTF-8
+    Defaults read;
+  } cases[] = {
+      {"InAValue",
+       "[default]\ncommand=logoff\ncommand=reboot" + smiley + "\ncount=1" + smiley + "\n",
+       {"reboot\xFF", 15, "00:30:00.000", "after", "01:00:00.000", "after"}},
+      {"InAKey",
+       "[default]\ncommand=logoff\ncommand" + smiley + "=reboot\n",
+       {"logoff", 15, "00:30:00.000", "after", "01:00:00.000", "after"}},
+      {"InASectionName",
+       "[default]\ncount=7\n[default" + smiley + "]\ncount=8\n",
+       {"shutdown", 7, "00:30:00.000", "after", "01:00:00.000", "after"}},
+      {"InAComment",
+       "[default]\n; " + smiley + "\ncount=7\n",
+       {"shutdown", 7, "00:30:00.000", "after", "01:00:00.000", "after"}},
+      {"InAnotherSectionsLine",
+       "[default]\ncount=7\n[x]\n" + smiley + "\n",
+       {"shutdown", 7, "00:30:00.000", "after", "01:00:00.000", "after"}},
+      {"NoUtf8AtAll",
+       "[default]\ncount=7\ncommand=\xC0\xAF\n",
+       {"\xFF\xFF", 7, "00:30:00.000", "after", "01:00:00.000", "after"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* to : {"UTF-8", "UTF-16LE"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + to);
+      FakeOs os;
+      FakeApp app;
+      const bool utf8 = std::string(to) == "UTF-8";
+      if (utf8) {
+        os.files[kIni] = "\xEF\xBB\xBF" + c.lines;
+      } else {
+        if (std::string(c.name) == "NoUtf8AtAll") continue;
+        iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+        std::string out(c.lines.size() * 4, '\0');
+        char* in = const_cast<char*>(c.lines.data());
+        std::size_t inLeft = c.lines.size(), outLeft = out.size();
+        char* o = out.data();
+        iconv(cd, &in, &inLeft, &o, &outLeft);
+        iconv_close(cd);
+        out.resize(out.size() - outLeft);
+        os.files[kIni] = "\xFF\xFE" + out;
+      }
+      const std::string before = os.files[kIni];
+      Tfrmnocturo form(app, os);
+      form.IniRead();
+      EXPECT_EQ((Defaults{form.DefCommand, form.DefCount, TimeText(form.DefTime), form.DefMode,
+                          TimeText(form.DefWakeTime), form.DefWakeMode}),
+                c.read);
+      // Written back, the line of the character is the user's as it was.
+      MemIniFile ini(os, kIni);
+      ini.WriteString("wakeup", "mode", "just");
+      ini.UpdateFile();
+      EXPECT_EQ(os.files[kIni].substr(0, before.size()), before);
     }
   }
 }

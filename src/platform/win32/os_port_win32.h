@@ -20,6 +20,11 @@ class Win32OsPort final : public OsPort {
   bool WriteNewFile(const std::string& path, const std::string& bytes) override;
   bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
   bool DeleteFileW(const std::string& path) override;
+  std::uint32_t GetFileAttributesW(const std::string& path) override;
+  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
+                                 std::uint32_t unique, std::string& tempFileName) override;
+  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
+                    std::uint32_t flags) override;
 
   // os_port_win32_locale.cpp
   LocaleFormat GetLocaleFormat() override;
@@ -81,6 +86,9 @@ class Win32OsPort final : public OsPort {
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) override;
+  std::optional<std::string> WideCharToMultiByteExact(std::uint32_t codePage,
+                                                      const std::string& text) override;
+  std::string MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) override;
 
   std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
                                const std::string& file, const std::string* parameters,

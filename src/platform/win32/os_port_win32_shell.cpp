@@ -32,8 +32,8 @@ bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData&
   nid.hIcon = reinterpret_cast<HICON>(data.hIcon);
   const auto end = std::find(data.szTip.begin(), data.szTip.end(), '\0');
   const int bytes = static_cast<int>(end - data.szTip.begin());
-  const int chars = MultiByteToWideChar(kShiftJisCodePage, 0, data.szTip.data(), bytes,
-                                        nid.szTip, static_cast<int>(std::size(nid.szTip)) - 1);
+  const int chars = ::MultiByteToWideChar(kShiftJisCodePage, 0, data.szTip.data(), bytes,
+                                          nid.szTip, static_cast<int>(std::size(nid.szTip)) - 1);
   nid.szTip[std::max(chars, 0)] = L'\0';
   using NotifyFn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
   const auto notify = FromDll<NotifyFn>(L"shell32.dll", "Shell_NotifyIconW");
