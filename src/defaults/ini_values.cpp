@@ -143,8 +143,13 @@ std::optional<TDateTime> ParseTime(std::string_view text, const LocaleFormat& lo
 
 std::string FormatTime(TDateTime value, const LocaleFormat& locale) {
   const SystemTime t = DecodeDateTime(value);
+  const std::string& designator = t.wHour < 12 ? locale.timeAMString : locale.timePMString;
+  // Without its designator a 12-hour time is a different moment when read
+  // back ("12:30:00" is past noon): the 24-hour form of the same picture
+  // says which one is meant.
+  const bool twelveHour = locale.twelveHour && !designator.empty();
   int hour = t.wHour;
-  if (locale.twelveHour) {
+  if (twelveHour) {
     hour %= 12;
     if (hour == 0) hour = 12;
   }
@@ -153,8 +158,7 @@ std::string FormatTime(TDateTime value, const LocaleFormat& locale) {
   };
   std::string text = locale.hourLeadingZero ? two(hour) : std::to_string(hour);
   text += locale.timeSeparator + two(t.wMinute) + locale.timeSeparator + two(t.wSecond);
-  if (!locale.twelveHour) return text;
-  const std::string& designator = t.wHour < 12 ? locale.timeAMString : locale.timePMString;
+  if (!twelveHour) return text;
   return locale.designatorBefore ? designator + " " + text : text + " " + designator;
 }
 

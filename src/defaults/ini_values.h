@@ -31,7 +31,9 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 std::optional<TDateTime> ParseTime(std::string_view text, const LocaleFormat& locale);
 
 // The time of day of a value (its date ignored, milliseconds dropped) in the
-// locale's long time format, e.g. "0:30:00" or "12:30:00 AM".
+// locale's long time format, e.g. "0:30:00" or "12:30:00 AM". Under a
+// 12-hour clock whose designator for that half of the day is empty, the
+// hour is written as on a 24-hour clock, so that it reads back the same.
 std::string FormatTime(TDateTime value, const LocaleFormat& locale);
 
 }  // namespace nocturo

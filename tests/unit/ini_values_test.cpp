@@ -194,9 +194,44 @@ TEST(IniTime, WrittenInTheLocalesLongTimeFormat) {
   EXPECT_EQ(FormatTime(EncodeTime(7, 5, 0), zero), "07:05:00");
 }
 
+// Where a half of the day has no designator, its times are written as on a
+// 24-hour clock in the same picture; "12:30:00" alone would read as past
+// noon.
+TEST(IniTime, ATwelveHourClockWithoutADesignatorWritesThatHalfInTwentyFourHours) {
+  LocaleFormat none = TwelveHourWithoutDesignators();
+  LocaleFormat noneTwoDigits = none;
+  noneTwoDigits.hourLeadingZero = true;
+  LocaleFormat noMorning = TwelveHourAfter();
+  noMorning.timeAMString = "";
+  const struct {
+    TDateTime value;
+    const char* none;
+    const char* noneTwoDigits;
+    const char* noMorning;
+  } cases[] = {
+      {EncodeTime(0, 30, 0), "0:30:00", "00:30:00", "0:30:00"},
+      {EncodeTime(11, 59, 59), "11:59:59", "11:59:59", "11:59:59"},
+      {EncodeTime(12, 5, 9), "12:05:09", "12:05:09", "12:05:09 PM"},
+      {EncodeTime(13, 30, 0), "13:30:00", "13:30:00", "1:30:00 PM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.none);
+    EXPECT_EQ(FormatTime(c.value, none), c.none);
+    EXPECT_EQ(FormatTime(c.value, noneTwoDigits), c.noneTwoDigits);
+    EXPECT_EQ(FormatTime(c.value, noMorning), c.noMorning);
+  }
+  // Both forms read: the 24-hour one, and a 12-hour one with "AM" or "PM".
+  ExpectTimes(none, {{"0:30:00", "00:30:00.000"},
+                     {"12:30:00 AM", "00:30:00.000"},
+                     {"13:30:00", "13:30:00.000"},
+                     {"1:30:00 PM", "13:30:00.000"}});
+}
+
 TEST(IniTime, WhatIsWrittenReadsBackAsTheSameSecond) {
-  for (const LocaleFormat& locale :
-       {ReferenceForm(), TwelveHourAfter(), Japanese(false), Japanese(true)}) {
+  LocaleFormat noMorning = Japanese(true);
+  noMorning.timeAMString = "";
+  for (const LocaleFormat& locale : {ReferenceForm(), TwelveHourAfter(), Japanese(false),
+                                     Japanese(true), TwelveHourWithoutDesignators(), noMorning}) {
     for (int minute = 0; minute < 24 * 60; minute += 7) {
       const TDateTime t = EncodeTime(minute / 60, minute % 60, minute % 60);
       const std::string text = FormatTime(t, locale);

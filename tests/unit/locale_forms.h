@@ -22,6 +22,16 @@ inline LocaleFormat TwelveHourAfter() {
   return f;
 }
 
+// "h:mm:ss" with empty morning and afternoon designators, as a user may set
+// it: a 12-hour picture with nothing to tell the halves of the day apart.
+inline LocaleFormat TwelveHourWithoutDesignators() {
+  LocaleFormat f;
+  f.twelveHour = true;
+  f.timeAMString = "";
+  f.timePMString = "";
+  return f;
+}
+
 // Code page 932: its lead bytes, and with `twelveHour` the picture
 // "tt hh:mm:ss" (designator before, two-digit hour); otherwise "H:mm:ss".
 inline LocaleFormat Japanese(bool twelveHour) {
