@@ -26,10 +26,11 @@ void Tfrmnocturo::StartUp(bool& vetted) {
   try {
     IniRead();
   } catch (const std::exception& e) {
-    // A settings file that is there but cannot be read: say so, and start
-    // with the built-in values; everything after this still runs.
+    // A settings file that is there but cannot be read: say so in the box
+    // the platform reports errors in, and start with the built-in values;
+    // everything after this still runs.
     UseBuiltInDefaults();
-    app_.ShowMessage(e.what());
+    app_.ShowError(e.what());
   }
   CountSec = DefCount;
   InTray = false;

@@ -181,6 +181,9 @@ class Application {
 
   // The plain message box: caption the application title, no icon, one "OK".
   virtual void ShowMessage(const std::string& text) = 0;
+  // The error box in which the platform reports an error: caption the
+  // application title, the error icon, one "OK"; a full stop is added.
+  virtual void ShowError(const std::string& text) = 0;
   // The warning box: warning icon, "OK" (default) and "キャンセル".
   virtual WarningAnswer WarningBox(const std::string& caption, const std::string& text) = 0;
 

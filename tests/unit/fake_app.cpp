@@ -106,6 +106,13 @@ void FakeApp::ShowMessage(const std::string& text) {
   });
 }
 
+void FakeApp::ShowError(const std::string& text) {
+  events.push_back("ShowError: " + text);
+  RunModal("Error", nextBox_++, nullptr, [&] {
+    if (boxDriver) boxDriver(text);
+  });
+}
+
 ui::WarningAnswer FakeApp::WarningBox(const std::string& caption, const std::string& text) {
   events.push_back("Warning: " + caption + "|" + text);
   ui::WarningAnswer answer = ui::WarningAnswer::OK;

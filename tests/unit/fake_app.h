@@ -14,7 +14,7 @@ namespace nocturo::testing {
 
 class FakeApp : public ui::Application {
  public:
-  std::vector<std::string> events;    // "ShowMessage: …", "Warning: caption|text", "Minimize", …
+  std::vector<std::string> events;    // "ShowMessage: …", "ShowError: …", "Warning: caption|text", …
   std::deque<ui::WarningAnswer> warningAnswers;  // default OK when empty
   ui::StartShow startShow = ui::StartShow::Normal;
   // Runs while a form is shown modally; it must end the loop (a button press,
@@ -23,7 +23,7 @@ class FakeApp : public ui::Application {
 
   // The program's top-level windows as the fake keeps them, in the order they
   // came up: the main form, forms shown modally (by name) and boxes
-  // ("Message", "Warning"), with whether each takes input. Modal windows
+  // ("Message", "Error", "Warning"), with whether each takes input. Modal windows
   // disable the others by the same rule as the real application object.
   struct Window {
     std::string name;
@@ -60,6 +60,7 @@ class FakeApp : public ui::Application {
   std::uintptr_t WindowHandle(const ui::Form&) const override { return 0x20; }
   ui::Rect BoundsOf(const ui::Form&) const override { return ui::Rect{400, 300, 230, 262}; }
   void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;

@@ -15,7 +15,7 @@ namespace {
 
 const std::string kIni = "C:\\nocturo\\nocturo.ini";
 const std::string kCountDown = "ShowModal: frmnocturocount";
-const std::string kFileMessage = "ShowMessage: ファイル C:\\nocturo\\nocturo.ini は開けません";
+const std::string kFileMessage = "ShowError: ファイル C:\\nocturo\\nocturo.ini は開けません";
 const std::string kRefusal = std::string("ShowMessage: ") + kUnsupportedMessage;
 
 // What the count-down dialog showed when it came up, and how it ended.
@@ -420,7 +420,7 @@ TEST(StartUpFaults, AnErrorReadingTheDefaultsIsReportedAndTheStartGoesOn) {
   os.failAt = "GetLocaleFormat";
   Tfrmnocturo form(app, os);
   app.CreateForm(form);
-  EXPECT_EQ(app.events, std::vector<std::string>{"ShowMessage: no locale"});
+  EXPECT_EQ(app.events, std::vector<std::string>{"ShowError: no locale"});
   EXPECT_FALSE(app.Terminated());
   EXPECT_EQ(form.OSType, "NT");
   EXPECT_EQ(form.DefCount, 15);

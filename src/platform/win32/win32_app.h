@@ -48,6 +48,7 @@ class Win32Application final : public ui::Application {
   ui::Rect BoundsOf(const ui::Form& form) const override;
 
   void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
 
   ui::ModalResult ShowModal(ui::Form& form) override;
@@ -116,7 +117,6 @@ class Win32Application final : public ui::Application {
   // Errors that escape a handler end in a box, never in the system.
   template <typename Fn>
   void Guard(Fn&& fn);
-  void ShowError(const std::string& text);
 
   // Modality (win32_modal.cpp).
   bool IsProgramWindow(HWND hwnd) const;  // a form's window or a box of this thread
