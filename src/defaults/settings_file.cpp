@@ -47,11 +47,10 @@ MemIniFile::MemIniFile(OsPort& os, std::string path)
 void MemIniFile::UpdateFile() {
   // Read-only means the user wants it as it is; replacing would get round
   // that.
-  if (existed_) {
-    const std::uint32_t attributes = os_.GetFileAttributesW(path_);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-      throw SettingsFileError::CannotCreate(path_);
-  }
+  const std::uint32_t attributes =
+      existed_ ? os_.GetFileAttributesW(path_) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    throw SettingsFileError::CannotCreate(path_);
   const std::size_t delimiter = path_.rfind('\\');
   const std::string folder = delimiter == std::string::npos ? "." : path_.substr(0, delimiter);
   // A name the system has made sure nobody else's file has.
@@ -63,6 +62,13 @@ void MemIniFile::UpdateFile() {
       // A new file: only if nobody has made one meanwhile.
       if (os_.MoveFileExW(temporary, path_, MOVEFILE_WRITE_THROUGH)) return;
     } else if (os_.ReplaceFileW(path_, temporary, REPLACEFILE_WRITE_THROUGH)) {
+      // Not every implementation keeps them (Wine 8 does not): a hidden
+      // file must not come back visible. Changed, it is due for a backup.
+      constexpr std::uint32_t kUsers = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (os_.GetFileAttributesW(path_) & kUsers) != (attributes & kUsers))
+        os_.SetFileAttributesW(path_,
+                               (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_ARCHIVE);
       return;
     } else if (os_.GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
       // The old file is already gone: the new content takes its place, and

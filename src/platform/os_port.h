@@ -45,7 +45,9 @@ inline constexpr std::uint32_t MOVEFILE_WRITE_THROUGH = 8;
 inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_SYSTEM = 0x04;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr std::uint32_t REPLACEFILE_WRITE_THROUGH = 1;
 // ReplaceFileW's failure after the replaced file was moved out of the way:
 // without a backup name it is gone, and the replacement keeps its own name.
@@ -197,6 +199,7 @@ class OsPort {
   virtual bool DeleteFileW(const std::string& path) = 0;
   // The file's attributes, INVALID_FILE_ATTRIBUTES when it is not there.
   virtual std::uint32_t GetFileAttributesW(const std::string& path) = 0;
+  virtual bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) = 0;
   // Creates an empty file of a name no file in `pathName` has (prefix, four
   // hexadecimal digits, ".tmp"; `unique` 0) and gives its full path; 0 when
   // it cannot.

@@ -40,6 +40,9 @@ class FakeOs : public OsPort {
   // ReplaceFileW fails after moving the replaced file away (as the system
   // may when the replacement cannot be renamed): the file is gone.
   bool replaceLosesTheFile = false;
+  // ReplaceFileW gives the file the replacement's attributes (as Wine 8
+  // does) instead of keeping its own.
+  bool replaceDropsAttributes = false;
   // ExtractIconExA: the handles it gives, or none when it finds no icon.
   bool iconsFound = true;
   Handle largeIcon = 0x9100, smallIcon = 0x9200;
@@ -94,6 +97,7 @@ class FakeOs : public OsPort {
   bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
   bool DeleteFileW(const std::string& path) override;
   std::uint32_t GetFileAttributesW(const std::string& path) override;
+  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
   std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
                                  std::uint32_t unique, std::string& tempFileName) override;
   bool ReplaceFileW(const std::string& replaced, const std::string& replacement,

@@ -113,6 +113,15 @@ std::uint32_t FakeOs::GetFileAttributesW(const std::string& path) {
   return a == attributes.end() ? FILE_ATTRIBUTE_ARCHIVE : a->second;
 }
 
+bool FakeOs::SetFileAttributesW(const std::string& path, std::uint32_t value) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", value);
+  Log("SetFileAttributesW(" + Quoted(path) + ", " + hex + ")");
+  if (!files.count(path)) return false;
+  attributes[path] = value;
+  return true;
+}
+
 std::uint32_t FakeOs::GetTempFileNameW(const std::string& pathName, const std::string& prefix,
                                        std::uint32_t unique, std::string& tempFileName) {
   Log("GetTempFileNameW(" + Quoted(pathName) + ", " + Quoted(prefix) + ", " +
@@ -145,6 +154,7 @@ bool FakeOs::ReplaceFileW(const std::string& replaced, const std::string& replac
   // The replaced file's attributes stay; the content is the replacement's.
   files[replaced] = std::move(files[replacement]);
   files.erase(replacement);
+  if (replaceDropsAttributes) attributes.erase(replaced);
   attributes.erase(replacement);
   return true;
 }

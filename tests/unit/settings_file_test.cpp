@@ -218,7 +218,8 @@ TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneSt
                           "GetFileAttributesW(\"" + kIni + "\")",
                           "GetTempFileNameW(\"C:\\nocturo\", \"noc\", 0)",
                           "WriteNewFile(\"C:\\nocturo\\noc2.tmp\", 21 bytes)",
-                          "ReplaceFileW(\"" + kIni + "\", \"C:\\nocturo\\noc2.tmp\", 1)"}));
+                          "ReplaceFileW(\"" + kIni + "\", \"C:\\nocturo\\noc2.tmp\", 1)",
+                          "GetFileAttributesW(\"" + kIni + "\")"}));
   EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"},
                                                           {kIni + ".tmp", "mine"},
                                                           {"C:\\nocturo\\noc1.tmp", "mine too"}}));
@@ -236,6 +237,18 @@ TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
                           "MoveFileExW(\"C:\\nocturo\\noc1.tmp\", \"" + kIni + "\", 0x8)"}));
   EXPECT_EQ(os.files,
             (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n\r\n"}}));
+}
+
+TEST(SettingsWriteBack, AttributesTheReplacementDroppedAreSetAgain) {
+  FakeOs os;
+  os.files[kIni] = "[default]\r\ncount=30\r\n";
+  os.attributes[kIni] = FILE_ATTRIBUTE_HIDDEN;
+  os.replaceDropsAttributes = true;
+  MemIniFile ini(os, kIni);
+  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.UpdateFile();
+  EXPECT_EQ(os.attributes[kIni], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(os.calls.back(), "SetFileAttributesW(\"" + kIni + "\", 0x22)");
 }
 
 TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {

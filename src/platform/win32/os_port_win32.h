@@ -21,6 +21,7 @@ class Win32OsPort final : public OsPort {
   bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
   bool DeleteFileW(const std::string& path) override;
   std::uint32_t GetFileAttributesW(const std::string& path) override;
+  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
   std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
                                  std::uint32_t unique, std::string& tempFileName) override;
   bool ReplaceFileW(const std::string& replaced, const std::string& replacement,

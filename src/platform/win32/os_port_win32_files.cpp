@@ -67,6 +67,10 @@ std::uint32_t Win32OsPort::GetFileAttributesW(const std::string& path) {
   return ::GetFileAttributesW(Widen(path).c_str());
 }
 
+bool Win32OsPort::SetFileAttributesW(const std::string& path, std::uint32_t attributes) {
+  return ::SetFileAttributesW(Widen(path).c_str(), attributes) != 0;
+}
+
 std::uint32_t Win32OsPort::GetTempFileNameW(const std::string& pathName, const std::string& prefix,
                                             std::uint32_t unique, std::string& tempFileName) {
   wchar_t name[MAX_PATH + 1] = {};
