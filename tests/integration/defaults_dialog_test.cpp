@@ -1,6 +1,8 @@
 // The defaults dialog under Wine with a real mouse and keyboard: the file it
 // writes beside the exe, the count as typed, and the ways out that write
 // nothing.
+#include <iconv.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -271,6 +273,187 @@ INSTANTIATE_TEST_SUITE_P(Ways, AfterTheMessageTest,
                          ::testing::Values(LeaveCase{"Cancel", "cancel", "abc"},
                                            LeaveCase{"CloseBox", "closebox", "abc"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the user's own file ---------------------------------------------------------
+
+// UTF-8 text in another encoding.
+std::string Recoded(const std::string& utf8, const char* to) {
+  iconv_t cd = iconv_open(to, "UTF-8");
+  std::string out(utf8.size() * 4 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size(), outLeft = out.size();
+  char* o = out.data();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct FileCase {
+  const char* name;
+  const char* mark;
+  const char* iconvName;
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class UsersFileTest : public DefaultsDialogTest, public ::testing::WithParamInterface<FileCase> {
+ protected:
+  std::string Encoded(const std::string& utf8) {
+    return GetParam().mark + Recoded(utf8, GetParam().iconvName);
+  }
+
+  // Opens the dialog and confirms it as it comes.
+  void Confirm() {
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+    ASSERT_TRUE(DialogGone());
+  }
+};
+
+// 設定 sets the six values and leaves the rest as the user wrote it: the
+// mark and encoding, comments, blank lines, other keys and sections; keys
+// that were missing join their section, a missing section the end.
+TEST_P(UsersFileTest, ConfirmingKeepsEverythingButTheSixValues) {
+  const std::string before =
+      "; Nocturo の設定\r\n"
+      "\r\n"
+      "[default]\r\n"
+      "; 動作は再起動\r\n"
+      "command = reboot\r\n"
+      "memo=メモ\r\n"
+      "\r\n"
+      "[mine]\r\n"
+      "key=値\r\n";
+  {
+    std::ofstream ini(IniPath(), std::ios::binary);
+    ini << Encoded(before);
+  }
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  // Read at the start: the action of the file is the one selected.
+  EXPECT_TRUE(Control(MainControls(), "再起動").check == 1);
+  ASSERT_NO_FATAL_FAILURE(Confirm());
+  EXPECT_EQ(IniText(), Encoded("; Nocturo の設定\r\n"
+                               "\r\n"
+                               "[default]\r\n"
+                               "; 動作は再起動\r\n"
+                               "command=reboot\r\n"
+                               "memo=メモ\r\n"
+                               "Count=15\r\n"
+                               "Time=0:30:00\r\n"
+                               "mode=after\r\n"
+                               "\r\n"
+                               "[mine]\r\n"
+                               "key=値\r\n"
+                               "[wakeup]\r\n"
+                               "Time=1:00:00\r\n"
+                               "mode=after\r\n"
+                               "\r\n"));
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, UsersFileTest,
+                         ::testing::Values(FileCase{"ShiftJis", "", "CP932"},
+                                           FileCase{"Utf8Bom", "\xEF\xBB\xBF", "UTF-8"},
+                                           FileCase{"Utf16LeBom", "\xFF\xFE", "UTF-16LE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FileAttributesTest : public DefaultsDialogTest {
+ protected:
+  // What Wine's attrib shows of the file: its letters before the path.
+  std::string Attributes() {
+    Child attrib(session().WineCommand("attrib", {WindowsPathOf(IniPath())}), {});
+    attrib.WaitExit(Millis(30000));
+    const std::string out = attrib.Output();
+    const std::size_t path = out.find("Z:");
+    return path == std::string::npos ? "?" : out.substr(0, path);
+  }
+
+  static std::string WindowsPathOf(const std::string& path) {
+    std::string p = fs::absolute(path).lexically_normal().string();
+    for (char& c : p)
+      if (c == '/') c = '\\';
+    return "Z:" + p;
+  }
+};
+
+TEST_F(FileAttributesTest, AHiddenFileStaysHidden) {
+  {
+    std::ofstream ini(IniPath(), std::ios::binary);
+    ini << "[default]\r\ncount=20\r\n";
+  }
+  Child set(session().WineCommand("attrib", {"+h", WindowsPathOf(IniPath())}), {});
+  ASSERT_EQ(set.WaitExit(Millis(30000)), 0);
+  if (Attributes().find('H') == std::string::npos)
+    GTEST_SKIP() << "this file system keeps no hidden attribute for Wine: " << Attributes();
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+  ASSERT_TRUE(DialogGone());
+  EXPECT_NE(IniText().find("Count=20\r\n"), std::string::npos) << IniText();
+  EXPECT_NE(Attributes().find('H'), std::string::npos) << Attributes();
+  // Nothing else was left beside it.
+  for (const auto& entry : fs::directory_iterator(fs::path(IniPath()).parent_path()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+// A 12-hour time format without morning and afternoon texts: the built-in
+// half hour is written so that it reads back as half past midnight, not
+// noon.
+class TimeFormatTest : public DefaultsDialogTest {
+ protected:
+  void TearDown() override {
+    for (const char* value : {"sTimeFormat", "s1159", "s2359"}) {
+      Child reg(session().WineCommand(
+                    "reg", {"delete", "HKCU\\Control Panel\\International", "/v", value, "/f"}),
+                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+      reg.WaitExit(Millis(30000));
+    }
+    DefaultsDialogTest::TearDown();
+  }
+
+  void SetInternational(const char* value, const std::string& text) {
+    Child reg(session().WineCommand("reg", {"add", "HKCU\\Control Panel\\International", "/v",
+                                            value, "/d", text, "/f"}),
+              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting " << value;
+  }
+};
+
+TEST_F(TimeFormatTest, TwelveHoursWithoutDesignatorsWritesATimeThatReadsBackTheSame) {
+  ASSERT_NO_FATAL_FAILURE(SetInternational("sTimeFormat", "h:mm:ss"));
+  ASSERT_NO_FATAL_FAILURE(SetInternational("s1159", ""));
+  ASSERT_NO_FATAL_FAILURE(SetInternational("s2359", ""));
+  {
+    Child& app = StartNocturo();
+    ASSERT_TRUE(WaitMainWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+    ASSERT_TRUE(DialogGone());
+    EXPECT_EQ(IniText(), kSample);
+    ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+    EXPECT_EQ(app.WaitExit(kExit), 0);
+  }
+  // Read back at the next start: the dialog shows half an hour and an hour.
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  const std::pair<const char*, const char*> pickers[] = {{"SysDateTimePick32[0]", "00:30:00.000"},
+                                                         {"SysDateTimePick32[1]", "01:00:00.000"}};
+  for (const auto& [picker, shown] : pickers) {
+    DriverResult time = Driver(On(kDefaults, {"getdt", "Nocturo", picker}));
+    ASSERT_FALSE(time.lines.empty());
+    EXPECT_EQ(time.lines[0].substr(11), shown) << time.lines[0];
+  }
+  ASSERT_TRUE(Xdo({"key", "Escape"}));
+  ASSERT_TRUE(DialogGone());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
 
 }  // namespace
 }  // namespace nocturo::it

@@ -52,6 +52,7 @@ constexpr const wchar_t* kUsage =
     L"                                 left, right, or a number) to the focus or the control\n"
     L"  focus <title> <ctl>            gives a control the keyboard focus\n"
     L"  msgbox <title>                 a message box's text, then: button id text\n"
+    L"  boxicon <title>                whether a message box shows an icon: icon or none\n"
     L"  press <title> <id|text>        presses a message box button (OK is 1, Cancel 2)\n"
     L"  getdt <title> <ctl>            a date-time picker's value: yyyy-mm-dd hh:mm:ss.mmm\n"
     L"  setdt <title> <ctl> <value>    sets it as the program would (DTM_SETSYSTEMTIME)\n"
@@ -660,6 +661,19 @@ int MsgBox(HWND box) {
   return 0;
 }
 
+// The plain box has no icon; the error, warning and other boxes show theirs
+// in a static control of the icon style.
+int BoxIcon(HWND box) {
+  bool icon = false;
+  for (HWND c : Controls(box))
+    if (ClassOf(c) == L"Static" && IsWindowVisible(c) &&
+        (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        SendMessageW(c, STM_GETICON, 0, 0) != 0)
+      icon = true;
+  Out(icon ? L"icon\n" : L"none\n");
+  return 0;
+}
+
 struct KeyName {
   const wchar_t* name;
   WORD vk;
@@ -867,14 +881,14 @@ int Run(std::vector<std::wstring> args) {
 
   bool known =
       (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" || cmd == L"msgbox" ||
-                  cmd == L"state" || cmd == L"origin" || cmd == L"restore" || cmd == L"minimize" ||
-                  cmd == L"sysclose" || cmd == L"topmost")) ||
+                  cmd == L"boxicon" || cmd == L"state" || cmd == L"origin" || cmd == L"restore" ||
+                  cmd == L"minimize" || cmd == L"sysclose" || cmd == L"topmost")) ||
       (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" || cmd == L"trayremove" ||
                   cmd == L"dpichanged" || cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
       (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
 
-  if (cmd == L"msgbox" || cmd == L"press") {
+  if (cmd == L"msgbox" || cmd == L"boxicon" || cmd == L"press") {
     if (g_opt.cls.empty()) g_opt.cls = L"#32770";
   }
   HWND top = FindTop(arg(1));
@@ -907,6 +921,7 @@ int Run(std::vector<std::wstring> args) {
     return 0;
   }
   if (cmd == L"msgbox") return MsgBox(top);
+  if (cmd == L"boxicon") return BoxIcon(top);
   if (cmd == L"key") {
     WORD vk = KeyCode(arg(2));
     if (!vk) {
