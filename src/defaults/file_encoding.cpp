@@ -131,29 +131,29 @@ SplitFile Split(std::string_view bytes) {
   file.mark = file.encoding == FileEncoding::Ansi   ? ""
               : file.encoding == FileEncoding::Utf8 ? bytes.substr(0, 3)
                                                     : bytes.substr(0, 2);
+  // A lone last byte of a UTF-16 file is no character: it stays after the
+  // text, so that lines added to the text keep their bytes paired.
+  const std::size_t end = bytes.size() - (bytes.size() - file.mark.size()) % unit;
   std::size_t pos = file.mark.size();
-  while (pos < bytes.size()) {
+  while (pos < end) {
     const std::size_t start = pos;
     char32_t c = UnitAt(bytes, pos, file.encoding);
-    while (pos < bytes.size() && c != '\r' && c != '\n' && c != 0) {
+    while (pos < end && c != '\r' && c != '\n' && c != 0) {
       pos += unit;
-      if (pos < bytes.size()) c = UnitAt(bytes, pos, file.encoding);
+      if (pos < end) c = UnitAt(bytes, pos, file.encoding);
     }
-    pos = std::min(pos, bytes.size());
     FileLine line{std::string(bytes.substr(start, pos - start)), {}};
-    if (pos < bytes.size() && c != 0) {
+    if (pos < end && c != 0) {
       const std::size_t endStart = pos;
       pos += unit;
-      if (c == '\r' && pos < bytes.size() && UnitAt(bytes, pos, file.encoding) == '\n') pos += unit;
+      if (c == '\r' && pos < end && UnitAt(bytes, pos, file.encoding) == '\n') pos += unit;
       line.end = bytes.substr(endStart, pos - endStart);
     }
     // The text ends at a NUL: no empty line of its own stands before it.
     if (!line.bytes.empty() || !line.end.empty()) file.lines.push_back(std::move(line));
-    if (pos < bytes.size() && c == 0) {
-      file.afterText = bytes.substr(pos);
-      break;
-    }
+    if (pos < end && c == 0) break;
   }
+  file.afterText = bytes.substr(std::min(pos, end));
   return file;
 }
 

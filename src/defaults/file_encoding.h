@@ -41,7 +41,8 @@ struct FileLine {
 
 // A file's bytes taken apart: its byte-order mark, its lines up to the end
 // of the text, and whatever follows a NUL character, which ends the text for
-// reading but belongs to the file all the same.
+// reading but belongs to the file all the same (so does a lone last byte of
+// a UTF-16 file).
 struct SplitFile {
   FileEncoding encoding = FileEncoding::Ansi;
   std::string mark;

@@ -108,6 +108,13 @@ void IniFile::InsertLine(int after, Line line) {
   } else {
     line.file.end = end;
   }
+  // A lone CR before an empty line that ends in LF would make one line end
+  // of the two, and the user's empty line would be gone.
+  const std::string cr = Encoded("\r").bytes, lf = Encoded("\n").bytes;
+  const std::size_t next = static_cast<std::size_t>(after + 1);
+  if (line.file.end == cr && next < lines_.size() && lines_[next].file.bytes.empty() &&
+      lines_[next].file.end.rfind(lf, 0) == 0)
+    line.file.end = cr + lf;
   lines_.insert(lines_.begin() + (after + 1), std::move(line));
 }
 

@@ -181,6 +181,9 @@ TEST(IniFileWriting, MissingKeysAndSectionsAreAddedWhereTheyBelong) {
       // The line ends of the file's first line.
       {"LfFile", "[x]\na=1\n", "[x]\na=1\n[default]\ncommand=logoff\n\n"},
       {"CrFile", "[default]\ra=1\r\r", "[default]\ra=1\rcommand=logoff\r\r"},
+      // A lone CR before an empty line ending in LF would join the two.
+      {"CrBeforeAnEmptyLfLine", "[default]\ra=1\r\n\n",
+       "[default]\ra=1\r\ncommand=logoff\r\n\n"},
       // The last line keeps going without a line end.
       {"KeyAfterALastLineWithoutEnd", "[default]\r\na=1", "[default]\r\na=1\r\ncommand=logoff"},
       {"SectionAfterALastLineWithoutEnd", "[x]\r\na=1",
