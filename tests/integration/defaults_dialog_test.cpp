@@ -401,6 +401,38 @@ TEST_F(FileAttributesTest, AHiddenFileStaysHidden) {
   EXPECT_EQ(app.WaitExit(kExit), 0);
 }
 
+// Read-only means the user wants the file as it is: 設定 says so in the
+// error box and changes nothing.
+TEST_F(FileAttributesTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
+  const std::string before = "; mine\r\n[default]\r\ncount=20\r\n";
+  {
+    std::ofstream ini(IniPath(), std::ios::binary);
+    ini << before;
+  }
+  Child set(session().WineCommand("attrib", {"+r", WindowsPathOf(IniPath())}), {});
+  ASSERT_EQ(set.WaitExit(Millis(30000)), 0);
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+  ASSERT_EQ(Driver(On(kBox, {"wait", "Nocturo", "5000"})).exitCode, 0) << "no message";
+  DriverResult box = Driver(On(kBox, {"msgbox", "Nocturo"}));
+  std::string path;  // as the driver writes it: backslashes doubled
+  for (const char c : WindowsPathOf(IniPath())) path += c == '\\' ? "\\\\" : std::string(1, c);
+  EXPECT_EQ(box.lines, (std::vector<std::string>{"text\tファイル " + path + " を作成できません.",
+                                                  "button\t1\tOK"}));
+  EXPECT_EQ(Driver(On(kBox, {"boxicon", "Nocturo"})).lines, std::vector<std::string>{"icon"});
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "OK"));
+  ASSERT_TRUE(DialogGone());
+  EXPECT_EQ(IniText(), before);
+  for (const auto& entry : fs::directory_iterator(fs::path(IniPath()).parent_path()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  Child unset(session().WineCommand("attrib", {"-r", WindowsPathOf(IniPath())}), {});
+  unset.WaitExit(Millis(30000));
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
 // A 12-hour time format without morning and afternoon texts: the built-in
 // half hour is written so that it reads back as half past midnight, not
 // noon.
