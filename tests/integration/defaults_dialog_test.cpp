@@ -420,7 +420,7 @@ TEST_F(FileAttributesTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
   std::string path;  // as the driver writes it: backslashes doubled
   for (const char c : WindowsPathOf(IniPath())) path += c == '\\' ? "\\\\" : std::string(1, c);
   EXPECT_EQ(box.lines, (std::vector<std::string>{"text\tファイル " + path + " を作成できません.",
-                                                  "button\t1\tOK"}));
+                                                 "button\t1\tOK"}));
   EXPECT_EQ(Driver(On(kBox, {"boxicon", "Nocturo"})).lines, std::vector<std::string>{"icon"});
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "OK"));
   ASSERT_TRUE(DialogGone());
