@@ -1,5 +1,7 @@
 #include "defaults/ini_values.h"
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace nocturo {
@@ -24,6 +26,13 @@ std::optional<std::int32_t> HexPattern(std::string_view digits) {
     pattern = (pattern << 4) | static_cast<std::uint32_t>(d);
   }
   return static_cast<std::int32_t>(pattern);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // Reads a time from left to right; each step skips the blanks before it.
@@ -160,6 +169,27 @@ std::string FormatTime(TDateTime value, const LocaleFormat& locale) {
   text += locale.timeSeparator + two(t.wMinute) + locale.timeSeparator + two(t.wSecond);
   if (!twelveHour) return text;
   return locale.designatorBefore ? designator + " " + text : text + " " + designator;
+}
+
+std::optional<std::vector<std::int32_t>> ParseMinuteList(std::string_view text) {
+  constexpr std::int32_t kMostMinutes = 24 * 60;
+  std::vector<std::int32_t> minutes;
+  if (TrimBlanks(text).empty() || TrimBlanks(text) == "0") return minutes;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = TrimBlanks(text.substr(0, comma));
+    if (item.empty() || item.size() > 4 || !std::all_of(item.begin(), item.end(), IsDigit))
+      return std::nullopt;
+    std::int32_t value = 0;
+    for (char c : item) value = value * 10 + (c - '0');
+    if (value < 1 || value > kMostMinutes) return std::nullopt;
+    minutes.push_back(value);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  std::sort(minutes.begin(), minutes.end(), std::greater<>());
+  minutes.erase(std::unique(minutes.begin(), minutes.end()), minutes.end());
+  return minutes;
 }
 
 }  // namespace nocturo

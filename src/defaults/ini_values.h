@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/locale_format.h"
@@ -21,6 +22,12 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // An integer as the settings file holds it: "0x" or "0X" at the start of a
 // text longer than two characters counts as "$".
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
+
+// A list of whole minutes, e.g. "5,1": decimal numbers from 1 to 1440 (a
+// day) with commas between them and blanks around each; longest first, each
+// once. An empty text and "0" are the empty list. Nothing when the text is
+// not such a list.
+std::optional<std::vector<std::int32_t>> ParseMinuteList(std::string_view text);
 
 // A time of day: hour, the locale's time separator, minutes, optionally the
 // separator and seconds, after the seconds optionally the decimal separator

@@ -27,6 +27,9 @@ namespace nocturo {
 
 inline constexpr const char* kSectionDefault = "default";
 inline constexpr const char* kSectionWakeup = "wakeup";
+// The warnings before the target; not in the defaults dialog, which keeps
+// whatever the file holds there.
+inline constexpr const char* kSectionNotice = "notice";
 // Keys are read in lower case and two are written with a capital; names
 // match case-blind, so both meet the same entries.
 inline constexpr const char* kKeyCommand = "command";
@@ -35,6 +38,7 @@ inline constexpr const char* kKeyCountWritten = "Count";
 inline constexpr const char* kKeyTime = "time";
 inline constexpr const char* kKeyTimeWritten = "Time";
 inline constexpr const char* kKeyMode = "mode";
+inline constexpr const char* kKeyMinutes = "minutes";  // ParseMinuteList
 
 // What stands in for a missing entry or a value that does not convert.
 inline constexpr const char* kBuiltInCommand = "shutdown";
@@ -42,6 +46,7 @@ inline constexpr std::int32_t kBuiltInCount = 15;
 inline constexpr TDateTime kBuiltInTime = 30.0 / (24 * 60);      // 0:30:00
 inline constexpr TDateTime kBuiltInWakeTime = 60.0 / (24 * 60);  // 1:00:00
 inline constexpr const char* kBuiltInMode = "after";
+inline constexpr const char* kBuiltInNoticeMinutes = "5,1";
 
 // The executable's path with its extension replaced by ".ini"; the
 // extension starts at the last "." after the last "\" or ":", and a name

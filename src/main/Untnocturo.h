@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/datetime.h"
 #include "platform/controls.h"
@@ -23,6 +24,10 @@ inline constexpr const char* kAlarm = "alarm";
 
 // The Japanese word for an action code; empty for an unknown code.
 const char* ActionLabelOf(const std::string& code);
+
+// A moment as the tip shows it: the user's short date, then the long time
+// unless the moment is a midnight.
+std::string DateTimeText(OsPort& os, TDateTime moment);
 
 // The notification-area icon's id and the message its mouse events come as.
 inline constexpr std::uint32_t kTrayIconId = 1;
@@ -81,6 +86,12 @@ class Tfrmnocturo : public ui::Form {
   TDateTime DefWakeTime = 0;
   std::string DefMode;
   std::string DefWakeMode;
+  // The warnings before the target: the minutes before it at which the tray
+  // shows a balloon (from the settings file, longest first), those of them
+  // still to come, and whether Windows holds the reason for a shutdown.
+  std::vector<std::int32_t> NoticeMinutes;
+  std::vector<std::int32_t> PendingNotices;
+  bool BlockReasonHeld = false;
 
   // Start-up.
   void FormCreate();
@@ -122,6 +133,13 @@ class Tfrmnocturo : public ui::Form {
   void FormClose();
   // The shell came back (Explorer restarted): the icon is shown again.
   void TaskbarCreated();
+
+  // Warnings: the balloons while in the tray, and the shutdown-block reason
+  // while armed.
+  void PlanNotices();
+  void ShowDueNotice(TDateTime now);
+  void HoldShutdownWithReason();
+  void ReleaseShutdownReason();
 
   // Dialogs.
   void AboutClick();

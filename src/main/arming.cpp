@@ -18,6 +18,8 @@ void Tfrmnocturo::BtnOKClick() {
     // On 9x hibernation stays out of use.
     if (OSType == "NT") RB06.SetEnabled(CanHibernate);
     Timer1.SetEnabled(false);
+    PendingNotices.clear();
+    ReleaseShutdownReason();
     return;
   }
 
@@ -36,12 +38,21 @@ void Tfrmnocturo::BtnOKClick() {
     return;
   }
   Timer1.SetEnabled(true);
+  HoldShutdownWithReason();
   app_.Minimize();
 }
 
 void Tfrmnocturo::Timer1Timer() {
-  if (ToMilliseconds(Now()) <= ToMilliseconds(TargetTime)) return;
+  const TDateTime now = Now();
+  if (ToMilliseconds(now) <= ToMilliseconds(TargetTime)) {
+    ShowDueNotice(now);
+    return;
+  }
   Timer1.SetEnabled(false);
+  // From here the count-down decides; the shutdown it may lead to is the
+  // program's own.
+  PendingNotices.clear();
+  ReleaseShutdownReason();
   if (InTray) TaskOut();
   if (CountDown(CountSec))
     shutdown();

@@ -1,8 +1,15 @@
-// The six defaults from the settings file beside the executable.
+// The six defaults and the warning minutes from the settings file beside the
+// executable.
+#include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
 
 namespace nocturo {
+namespace {
+std::vector<std::int32_t> BuiltInNoticeMinutes() {
+  return *ParseMinuteList(kBuiltInNoticeMinutes);
+}
+}  // namespace
 
 void Tfrmnocturo::IniRead() {
   // Loading throws before any field is set when the file cannot be read.
@@ -13,6 +20,11 @@ void Tfrmnocturo::IniRead() {
   DefWakeTime = ini.ReadTime(kSectionWakeup, kKeyTime, kBuiltInWakeTime);
   DefMode = ini.ReadString(kSectionDefault, kKeyMode, kBuiltInMode);
   DefWakeMode = ini.ReadString(kSectionWakeup, kKeyMode, kBuiltInMode);
+  // A list that cannot be read is a slip of the user's: the usual warnings,
+  // rather than none.
+  NoticeMinutes =
+      ParseMinuteList(ini.ReadString(kSectionNotice, kKeyMinutes, kBuiltInNoticeMinutes))
+          .value_or(BuiltInNoticeMinutes());
 }
 
 void Tfrmnocturo::UseBuiltInDefaults() {
@@ -22,6 +34,7 @@ void Tfrmnocturo::UseBuiltInDefaults() {
   DefWakeTime = kBuiltInWakeTime;
   DefMode = kBuiltInMode;
   DefWakeMode = kBuiltInMode;
+  NoticeMinutes = BuiltInNoticeMinutes();
 }
 
 }  // namespace nocturo

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::uint32_t kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;  // 7
 
-// The short date, and the long time unless the moment is a midnight.
+}  // namespace
+
 std::string DateTimeText(OsPort& os, TDateTime moment) {
   const SystemTime st = DecodeDateTime(moment);
   std::string text = os.GetDateFormatW(DATE_SHORTDATE, st);
@@ -19,8 +20,6 @@ std::string DateTimeText(OsPort& os, TDateTime moment) {
     text += " " + os.GetTimeFormatW(0, st);
   return text;
 }
-
-}  // namespace
 
 void Tfrmnocturo::TaskIn() {
   std::string tip = "Nocturo ";
@@ -47,6 +46,7 @@ void Tfrmnocturo::TaskIn() {
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
   InTray = true;
+  if (Armed) PlanNotices();
 }
 
 void Tfrmnocturo::TaskOut() {
@@ -56,6 +56,8 @@ void Tfrmnocturo::TaskOut() {
                    SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
   app_.Restore();
   InTray = false;
+  // The user sees the window: no balloon is due any more.
+  PendingNotices.clear();
 }
 
 void Tfrmnocturo::TrayNotify(std::intptr_t lParam) {
@@ -72,6 +74,7 @@ void Tfrmnocturo::TaskbarCreated() {
 }
 
 void Tfrmnocturo::FormClose() {
+  ReleaseShutdownReason();
   if (OSType != "NT") return;
   os_.DestroyIcon(IconSmall);
   os_.DestroyIcon(IconLarge);

@@ -59,10 +59,13 @@ inline constexpr std::int32_t SW_SHOW = 5;
 
 // The notification-area icon.
 inline constexpr std::uint32_t NIM_ADD = 0;
+inline constexpr std::uint32_t NIM_MODIFY = 1;
 inline constexpr std::uint32_t NIM_DELETE = 2;
 inline constexpr std::uint32_t NIF_MESSAGE = 1;
 inline constexpr std::uint32_t NIF_ICON = 2;
 inline constexpr std::uint32_t NIF_TIP = 4;
+inline constexpr std::uint32_t NIF_INFO = 0x10;
+inline constexpr std::uint32_t NIIF_INFO = 1;  // the balloon's information icon
 // NOTIFYICONDATAA in its first form: 88 bytes with 32-bit handles, 104 with
 // 64-bit ones (the Windows side checks it against the system's own size).
 inline constexpr std::uint32_t kNotifyIconDataAV1Size = sizeof(void*) == 8 ? 104 : 88;
@@ -85,6 +88,19 @@ struct NotifyIconData {
   std::uint32_t uCallbackMessage = 0;
   Handle hIcon = kNullHandle;
   std::array<char, kTipBytes> szTip{};
+};
+
+// The fields of NOTIFYICONDATAW that put a balloon on an icon already shown
+// (its second form, the first with balloons: Windows 2000 and later). Texts
+// in UTF-8; the system cuts them to 255 and 63 characters.
+struct NotifyIconBalloon {
+  Handle hWnd = kNullHandle;
+  std::uint32_t uID = 0;
+  std::uint32_t uFlags = 0;
+  std::string szInfo;
+  std::uint32_t uTimeout = 0;  // ms; later systems take their own
+  std::string szInfoTitle;
+  std::uint32_t dwInfoFlags = 0;
 };
 
 // The fields of OSVERSIONINFOA the program sets or reads.
@@ -233,10 +249,19 @@ class OsPort {
 
   // Notification area and windows.
   virtual bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
+  // A balloon: the wide call, since the first form of the record has no room
+  // for one; false where the shell has no such call.
+  virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) = 0;
   virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                             std::uint32_t flags) = 0;
   virtual bool DestroyIcon(Handle icon) = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
+
+  // The reason Windows shows for a window that holds up a log-off or
+  // shutdown (Vista and later; looked up in user32 at run time, false where
+  // it is missing). UTF-8.
+  virtual bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) = 0;
+  virtual bool ShutdownBlockReasonDestroy(Handle hwnd) = 0;
 
   // Text: the user's short date and long time forms of a moment (UTF-8),
   // and UTF-8 text in a code page's bytes (unmappable characters as '?').

@@ -79,6 +79,13 @@ class FakeOs : public OsPort {
   // now by their id, with the tip as the shell shows it (UTF-8).
   bool notifyAddOk = true;
   std::map<std::uint32_t, std::string> trayIcons;
+  // Balloons shown, as "title|text", and whether the shell shows them at all
+  // (false: an old shell without the wide call).
+  std::vector<std::string> balloons;
+  bool balloonsOk = true;
+  // Shutdown-block reasons held now, by window; false: a system before Vista.
+  std::map<Handle, std::string> blockReasons;
+  bool blockReasonsOk = true;
   // The user's short date and long time forms: the Japanese ones
   // ("yyyy/MM/dd", "H:mm:ss"), or the American ones ("M/d/yyyy", "h:mm:ss tt").
   bool americanForms = false;
@@ -158,6 +165,9 @@ class FakeOs : public OsPort {
 
   // fake_os_shell.cpp
   bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+  bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) override;
+  bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
+  bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
   bool DestroyIcon(Handle icon) override;

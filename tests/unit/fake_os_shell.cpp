@@ -57,6 +57,28 @@ bool FakeOs::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& d) {
   return trayIcons.erase(d.uID) > 0;
 }
 
+// A balloon needs the icon it belongs to.
+bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& d) {
+  Log("Shell_NotifyIconW(" + std::string(message == NIM_MODIFY ? "NIM_MODIFY" : "?") + ", {" +
+      HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + HexText(d.uFlags) + ", \"" +
+      d.szInfoTitle + "\", \"" + d.szInfo + "\", " + std::to_string(d.dwInfoFlags) + "})");
+  if (!balloonsOk || message != NIM_MODIFY || !trayIcons.count(d.uID)) return false;
+  balloons.push_back(d.szInfoTitle + "|" + d.szInfo);
+  return true;
+}
+
+bool FakeOs::ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) {
+  Log("ShutdownBlockReasonCreate(" + HexText(hwnd) + ", \"" + reason + "\")");
+  if (!blockReasonsOk) return false;
+  blockReasons[hwnd] = reason;
+  return true;
+}
+
+bool FakeOs::ShutdownBlockReasonDestroy(Handle hwnd) {
+  Log("ShutdownBlockReasonDestroy(" + HexText(hwnd) + ")");
+  return blockReasonsOk && blockReasons.erase(hwnd) > 0;
+}
+
 bool FakeOs::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                           std::uint32_t flags) {
   Log("SetWindowPos(" + HexText(hwnd) + ", " + HexText(insertAfter) + ", " + std::to_string(x) + ", " +

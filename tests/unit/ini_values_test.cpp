@@ -5,12 +5,41 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "locale_forms.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {
 namespace {
+
+TEST(IniMinuteList, WholeMinutesLongestFirstOrNothing) {
+  const struct {
+    const char* text;
+    std::optional<std::vector<std::int32_t>> minutes;  // nullopt: not such a list
+  } cases[] = {
+      {"5,1", std::vector<std::int32_t>{5, 1}},
+      {"10", std::vector<std::int32_t>{10}},
+      {"", std::vector<std::int32_t>{}},
+      {"  ", std::vector<std::int32_t>{}},
+      {"0", std::vector<std::int32_t>{}},
+      {" 1 , 5 ,\t15", std::vector<std::int32_t>{15, 5, 1}},  // blanks, any order
+      {"1,5,1", std::vector<std::int32_t>{5, 1}},              // each once
+      {"1440", std::vector<std::int32_t>{1440}},               // a day
+      {"1441", std::nullopt},
+      {"5,0", std::nullopt},
+      {"-1", std::nullopt},
+      {"+5", std::nullopt},
+      {"5,,1", std::nullopt},
+      {"5,", std::nullopt},
+      {"5;1", std::nullopt},
+      {"0x5", std::nullopt},
+      {"5 1", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"soon", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseMinuteList(c.text), c.minutes) << c.text;
+}
 
 struct IntegerCase {
   const char* text;

@@ -80,6 +80,9 @@ class Win32OsPort final : public OsPort {
 
   // os_port_win32_shell.cpp
   bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
+  bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) override;
+  bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
+  bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
   bool DestroyIcon(Handle icon) override;

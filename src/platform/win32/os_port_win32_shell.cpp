@@ -18,6 +18,17 @@ static_assert(NOTIFYICONDATAA_V1_SIZE == kNotifyIconDataAV1Size);
 
 namespace {
 HWND W(Handle h) { return reinterpret_cast<HWND>(h); }
+
+using NotifyFn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
+
+// UTF-8 text into a fixed field of wide characters, cut to fit with its NUL.
+template <std::size_t N>
+void CopyWide(const std::string& text, wchar_t (&field)[N]) {
+  const std::wstring wide = Widen(text);
+  const std::size_t n = std::min(wide.size(), N - 1);
+  std::copy_n(wide.begin(), n, field);
+  field[n] = L'\0';
+}
 }  // namespace
 
 bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
@@ -35,9 +46,34 @@ bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData&
   const int chars = ::MultiByteToWideChar(kShiftJisCodePage, 0, data.szTip.data(), bytes,
                                           nid.szTip, static_cast<int>(std::size(nid.szTip)) - 1);
   nid.szTip[std::max(chars, 0)] = L'\0';
-  using NotifyFn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
   const auto notify = FromDll<NotifyFn>(L"shell32.dll", "Shell_NotifyIconW");
   return notify && notify(message, &nid) != FALSE;
+}
+
+bool Win32OsPort::Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) {
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = NOTIFYICONDATAW_V2_SIZE;
+  nid.hWnd = W(data.hWnd);
+  nid.uID = data.uID;
+  nid.uFlags = data.uFlags;
+  CopyWide(data.szInfo, nid.szInfo);
+  nid.uTimeout = data.uTimeout;
+  CopyWide(data.szInfoTitle, nid.szInfoTitle);
+  nid.dwInfoFlags = data.dwInfoFlags;
+  const auto notify = FromDll<NotifyFn>(L"shell32.dll", "Shell_NotifyIconW");
+  return notify && notify(message, &nid) != FALSE;
+}
+
+bool Win32OsPort::ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) {
+  using CreateFn = BOOL(WINAPI*)(HWND, LPCWSTR);
+  const auto create = FromDll<CreateFn>(L"user32.dll", "ShutdownBlockReasonCreate");
+  return create && create(W(hwnd), Widen(reason).c_str()) != FALSE;
+}
+
+bool Win32OsPort::ShutdownBlockReasonDestroy(Handle hwnd) {
+  using DestroyFn = BOOL(WINAPI*)(HWND);
+  const auto destroy = FromDll<DestroyFn>(L"user32.dll", "ShutdownBlockReasonDestroy");
+  return destroy && destroy(W(hwnd)) != FALSE;
 }
 
 bool Win32OsPort::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,

@@ -1,0 +1,19 @@
+// While a schedule waits, a log-off or shutdown by the user would end it; the
+// close guard may hold that up, and Windows' own screen for programs that do
+// says why with the reason registered here (Vista and later).
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+
+void Tfrmnocturo::HoldShutdownWithReason() {
+  BlockReasonHeld = os_.ShutdownBlockReasonCreate(
+      app_.WindowHandle(*this), DateTimeText(os_, TargetTime) + "に" + ActionLabel + "します");
+}
+
+void Tfrmnocturo::ReleaseShutdownReason() {
+  if (!BlockReasonHeld) return;
+  os_.ShutdownBlockReasonDestroy(app_.WindowHandle(*this));
+  BlockReasonHeld = false;
+}
+
+}  // namespace nocturo

@@ -1,0 +1,51 @@
+// The balloons the tray icon shows before the target, so that the user can
+// save their work in time: at each lead time of the settings file, provided
+// the schedule went into the tray longer before the target than that.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "main/Untnocturo.h"
+
+namespace nocturo {
+namespace {
+
+constexpr std::int64_t kMinuteMs = 60 * 1000;
+constexpr std::uint32_t kTimeNoSeconds = 2;  // TIME_NOSECONDS
+// Long enough to be read; Vista and later take the user's own setting.
+constexpr std::uint32_t kBalloonTimeoutMs = 10000;
+
+}  // namespace
+
+void Tfrmnocturo::PlanNotices() {
+  PendingNotices.clear();
+  const std::int64_t left = ToMilliseconds(TargetTime) - ToMilliseconds(Now());
+  for (std::int32_t minutes : NoticeMinutes)
+    if (left > minutes * kMinuteMs) PendingNotices.push_back(minutes);
+}
+
+void Tfrmnocturo::ShowDueNotice(TDateTime now) {
+  const std::int64_t left = ToMilliseconds(TargetTime) - ToMilliseconds(now);
+  if (PendingNotices.empty() || !InTray || left <= 0) return;
+  // Longest first: the due ones are at the front. After the clock jumped past
+  // several, one balloon says what is left.
+  const auto due = std::find_if(PendingNotices.begin(), PendingNotices.end(),
+                                [&](std::int32_t minutes) { return left > minutes * kMinuteMs; });
+  if (due == PendingNotices.begin()) return;
+  PendingNotices.erase(PendingNotices.begin(), due);
+
+  const std::int64_t minutesLeft = (left + kMinuteMs - 1) / kMinuteMs;
+  NotifyIconBalloon balloon;
+  balloon.hWnd = app_.WindowHandle(*this);
+  balloon.uID = kTrayIconId;
+  balloon.uFlags = NIF_INFO;
+  balloon.szInfo = std::to_string(minutesLeft) + "分後に" + ActionLabel + "します（" +
+                   os_.GetTimeFormatW(kTimeNoSeconds, DecodeDateTime(TargetTime)) + "）";
+  balloon.uTimeout = kBalloonTimeoutMs;
+  balloon.szInfoTitle = "Nocturo";
+  balloon.dwInfoFlags = NIIF_INFO;
+  // A shell without balloons just shows none.
+  os_.Shell_NotifyIconW(NIM_MODIFY, balloon);
+}
+
+}  // namespace nocturo
