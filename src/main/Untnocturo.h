@@ -88,7 +88,8 @@ class Tfrmnocturo : public ui::Form {
   std::string DefWakeMode;
   // The warnings before the target: the minutes before it at which the tray
   // shows a balloon (from the settings file, longest first), those of them
-  // still to come, and whether Windows holds the reason for a shutdown.
+  // still to come, and whether Windows was given the reason for holding a
+  // shutdown (and has to be told to let go).
   std::vector<std::int32_t> NoticeMinutes;
   std::vector<std::int32_t> PendingNotices;
   bool BlockReasonHeld = false;

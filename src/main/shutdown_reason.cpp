@@ -6,8 +6,11 @@
 namespace nocturo {
 
 void Tfrmnocturo::HoldShutdownWithReason() {
-  BlockReasonHeld = os_.ShutdownBlockReasonCreate(
-      app_.WindowHandle(*this), DateTimeText(os_, TargetTime) + "に" + ActionLabel + "します");
+  os_.ShutdownBlockReasonCreate(app_.WindowHandle(*this),
+                                DateTimeText(os_, TargetTime) + "に" + ActionLabel + "します");
+  // Let go on every road out of waiting even if the system said no: a
+  // refusal is not reported, and letting go of nothing does no harm.
+  BlockReasonHeld = true;
 }
 
 void Tfrmnocturo::ReleaseShutdownReason() {

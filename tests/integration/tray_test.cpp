@@ -1,12 +1,17 @@
 // The notification-area icon under Wine: its tray is the "Wine System Tray"
 // window, a double-click on the icon there reaches the program, and a tool
-// tip with the icon's tip shows while the mouse rests on it.
+// tip with the icon's tip shows while the mouse rests on it; before the
+// target a balloon warns, and Windows is told why a shutdown is held.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include <iconv.h>
 
 #include "driving.h"
+#include "relay_trace.h"
 #include "wine_session.h"
 
 namespace nocturo::it {
@@ -103,6 +108,35 @@ class TrayTest : public ActionTest {
     EXPECT_EQ(app.WaitExit(kExit), 0);
   }
 
+  // Relay tracing of these calls, for the processes started with kRelayEnv.
+  void Trace(const std::string& calls) {
+    relaySet_ = true;
+    Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
+                                            "RelayInclude", "/d", calls, "/f"}),
+              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
+  }
+
+  // A moment of the local clock (Wine's is the same) as "yyyy-mm-dd hh:mm:ss.000".
+  static std::string PickerValue(std::chrono::system_clock::time_point t) {
+    const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S.000", &local);
+    return buf;
+  }
+
+  // The balloon tips shown now ("" when none): the tool tips whose text
+  // names minutes before an action.
+  std::string BalloonShown() {
+    for (const std::string& line : drive_({"tips"}).lines) {
+      std::vector<std::string> f = SplitFields(line);
+      if (f.size() == 3 && f[2].find("分後に") != std::string::npos) return f[2];
+    }
+    return "";
+  }
+
   // The length of a text in Shift-JIS, 0 when it does not convert.
   static std::size_t ShiftJisBytes(const std::string& text) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -191,6 +225,75 @@ TEST_F(TrayTest, AfterTheShellRestartsTheIconComesBackWithItsTip) {
   EXPECT_TRUE(WaitUntil([&] { return TrayShown(drive_); }, Millis(5000))) << "no icon again";
   EXPECT_EQ(HoverTrayTip(drive_), tip);
   ASSERT_NO_FATAL_FAILURE(QuitFromTheTray(app));
+}
+
+// Armed a minute and a half to two and a half ahead: the one-minute balloon,
+// about a minute before the target (not the five-minute one, which would come
+// before the schedule began); the reason held from arming until 停止.
+TEST_F(TrayTest, ABalloonAMinuteBeforeTheTargetAndAShutdownReasonWhileArmed) {
+  ASSERT_NO_FATAL_FAILURE(Trace(
+      "shell32.Shell_NotifyIconW;user32.ShutdownBlockReasonCreate;"
+      "user32.ShutdownBlockReasonDestroy"));
+  Child& app = StartNocturoWithEnv(kRelayEnv);
+  ASSERT_TRUE(WaitMainWindow());
+  using namespace std::chrono;
+  // The time picker takes whole minutes: the first one at least 90 s ahead.
+  const system_clock::time_point target =
+      ceil<minutes>(system_clock::now() + seconds(90));
+  const std::string at = PickerValue(target);
+  ASSERT_NO_FATAL_FAILURE(SetTarget(at));
+  ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
+
+  const auto isBalloon = [](const TracedCall& c) {
+    return c.fn == "Shell_NotifyIconW" && !c.args.empty() && c.args[0] == "00000001";
+  };
+  std::vector<TracedCall> calls;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        calls = TracedCalls(NocturoLog());
+        return std::any_of(calls.begin(), calls.end(), isBalloon);
+      },
+      Millis(160000)))
+      << "no NIM_MODIFY before the target:\n" << Listing(calls);
+  const double secondsBefore = duration<double>(target - system_clock::now()).count();
+  EXPECT_GT(secondsBefore, 56.0);
+  EXPECT_LE(secondsBefore, 60.5);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isBalloon), 1) << Listing(calls);
+
+  // Wine's tray shows the balloon as a tool tip after a moment, for ten
+  // seconds; the icon is double-clicked once it has gone.
+  std::string shown;
+  WaitUntil([&] { return !(shown = BalloonShown()).empty(); }, Millis(4000));
+  if (!shown.empty()) {
+    EXPECT_EQ(shown, "1分後にシャットダウンします（" + std::to_string(std::stoi(at.substr(11, 2))) +
+                         ":" + at.substr(14, 2) + "）");
+    EXPECT_TRUE(WaitUntil([&] { return BalloonShown().empty(); }, Millis(20000)));
+  } else {
+    std::printf("[ note ] Wine's tray showed no balloon text\n");
+  }
+  ASSERT_NO_FATAL_FAILURE(BackAndDisarm());
+
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        calls = TracedCalls(NocturoLog());
+        return CallsAny(calls, "ShutdownBlockReasonDestroy");
+      },
+      Millis(5000)));
+  // Armed: the reason, then the icon; the balloon on it; back and 停止.
+  ExpectCallSequence(calls, {"ShutdownBlockReasonCreate(@window,*)", "Shell_NotifyIconW(00000000,*)",
+                             "Shell_NotifyIconW(00000001,*)", "Shell_NotifyIconW(00000002,*)",
+                             "ShutdownBlockReasonDestroy(@window)"});
+  const auto create = std::find_if(calls.begin(), calls.end(), [](const TracedCall& c) {
+    return c.fn == "ShutdownBlockReasonCreate";
+  });
+  ASSERT_NE(create, calls.end());
+  ASSERT_EQ(create->args.size(), 2u);
+  // The reason starts with the target as the tip shows it (the rest is
+  // Japanese, which the trace writes as escapes).
+  EXPECT_NE(create->args[1].find("L\"" + JapaneseDateTime(at)), std::string::npos)
+      << create->args[1];
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
 }
 
 // Started as a shortcut set to "minimized" starts it (SW_SHOWMINNOACTIVE):

@@ -95,12 +95,13 @@ TEST_F(ShutdownReason, AnUnarmedCloseHasNothingToLetGo) {
   EXPECT_TRUE(ReasonCalls(os.calls).empty());
 }
 
-TEST_F(ShutdownReason, WithoutTheCallOnTheSystemNothingIsLetGo) {
-  os.blockReasonsOk = false;  // before Vista
+TEST_F(ShutdownReason, ARefusalChangesNothingElse) {
+  os.blockReasonsOk = false;  // before Vista, or a system that says no
   Tfrmnocturo& w = Armed();
+  EXPECT_TRUE(w.InTray);
   w.TrayNotify(0x203);
   w.BtnOKClick();
-  EXPECT_EQ(ReasonCalls(os.calls), std::vector<std::string>{kCreate});
+  EXPECT_EQ(ReasonCalls(os.calls), (std::vector<std::string>{kCreate, kDestroy}));
   EXPECT_FALSE(w.Armed);
   EXPECT_FALSE(w.Timer1.Enabled());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "countdown/Untnocturocount.h"
+#include "defaults/Untnocturoset.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {
@@ -198,6 +199,19 @@ TEST_F(TrayNotice, ZeroInTheFileMeansNoBalloons) {
   TickDownFrom(w, 899);
   EXPECT_TRUE(os.balloons.empty());
   EXPECT_TRUE(w.InTray);
+}
+
+TEST_F(TrayNotice, TheDefaultsDialogKeepsTheSection) {
+  os.files[kIni] = "[notice]\r\nminutes=10\r\n";
+  Tfrmnocturo& w = Shown();
+  app.modalDriver = [](ui::Form& form) {
+    auto& dialog = static_cast<TfrmnocturoSet&>(form);
+    dialog.UserClick(dialog.BtnOK);
+  };
+  w.UserClick(w.BtnDef);
+  ASSERT_NE(os.files.at(kIni), "[notice]\r\nminutes=10\r\n");  // written
+  EXPECT_NE(os.files.at(kIni).find("[notice]\r\nminutes=10\r\n"), std::string::npos)
+      << os.files.at(kIni);
 }
 
 }  // namespace
