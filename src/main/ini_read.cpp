@@ -6,9 +6,7 @@
 
 namespace nocturo {
 namespace {
-std::vector<std::int32_t> BuiltInNoticeMinutes() {
-  return *ParseMinuteList(kBuiltInNoticeMinutes);
-}
+std::vector<std::int32_t> BuiltInNoticeMinutes() { return *ParseMinuteList(kBuiltInNoticeMinutes); }
 }  // namespace
 
 void Tfrmnocturo::IniRead() {

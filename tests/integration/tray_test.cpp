@@ -231,15 +231,14 @@ TEST_F(TrayTest, AfterTheShellRestartsTheIconComesBackWithItsTip) {
 // about a minute before the target (not the five-minute one, which would come
 // before the schedule began); the reason held from arming until 停止.
 TEST_F(TrayTest, ABalloonAMinuteBeforeTheTargetAndAShutdownReasonWhileArmed) {
-  ASSERT_NO_FATAL_FAILURE(Trace(
-      "shell32.Shell_NotifyIconW;user32.ShutdownBlockReasonCreate;"
-      "user32.ShutdownBlockReasonDestroy"));
+  ASSERT_NO_FATAL_FAILURE(
+      Trace("shell32.Shell_NotifyIconW;user32.ShutdownBlockReasonCreate;"
+            "user32.ShutdownBlockReasonDestroy"));
   Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
   using namespace std::chrono;
   // The time picker takes whole minutes: the first one at least 90 s ahead.
-  const system_clock::time_point target =
-      ceil<minutes>(system_clock::now() + seconds(90));
+  const system_clock::time_point target = ceil<minutes>(system_clock::now() + seconds(90));
   const std::string at = PickerValue(target);
   ASSERT_NO_FATAL_FAILURE(SetTarget(at));
   ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());

@@ -75,9 +75,12 @@ TEST_F(ShutdownReason, ClosingWhileArmedLetsItGoAfterTheQuestion) {
   w.BtnCancel.Click();
   ASSERT_TRUE(app.mainClosed);
   EXPECT_EQ(ReasonCalls(os.calls), (std::vector<std::string>{kCreate, kDestroy}));
-  EXPECT_EQ(app.events, (std::vector<std::string>{"Minimize", "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？",
-                                                  "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？",
-                                                  "Closed: frmnocturo"}));
+  EXPECT_EQ(app.events,
+            (std::vector<std::string>{
+                "Minimize",
+                "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？",
+                "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？",
+                "Closed: frmnocturo"}));
 }
 
 TEST_F(ShutdownReason, RunNowHoldsNothing) {

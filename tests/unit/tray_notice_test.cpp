@@ -72,20 +72,19 @@ TEST_P(TrayNoticeLeads, ALeadShowsOnlyWhenArmedLongerBeforeTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrayNoticeLeads,
-    ::testing::Values(
-        LeadRow{"TenMinutes", 600, {"300 " + Balloon(5), "60 " + Balloon(1)}},
-        LeadRow{"ThreeMinutes", 180, {"60 " + Balloon(1)}},
-        LeadRow{"ExactlyFiveMinutes", 300, {"60 " + Balloon(1)}},
-        LeadRow{"ThirtySeconds", 30, {}}),
+    ::testing::Values(LeadRow{"TenMinutes", 600, {"300 " + Balloon(5), "60 " + Balloon(1)}},
+                      LeadRow{"ThreeMinutes", 180, {"60 " + Balloon(1)}},
+                      LeadRow{"ExactlyFiveMinutes", 300, {"60 " + Balloon(1)}},
+                      LeadRow{"ThirtySeconds", 30, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrayNotice, TheBalloonIsTheShellsInfoBalloonOnTheIconShown) {
   Tfrmnocturo& w = ArmedAhead(600);
   os.calls.clear();
   At(w, 300);
-  EXPECT_EQ(os.calls, std::vector<std::string>{
-                          "Shell_NotifyIconW(NIM_MODIFY, {0x20, 1, 0x10, \"Nocturo\", "
-                          "\"5分後にシャットダウンします（23:30）\", 1})"});
+  EXPECT_EQ(os.calls,
+            std::vector<std::string>{"Shell_NotifyIconW(NIM_MODIFY, {0x20, 1, 0x10, \"Nocturo\", "
+                                     "\"5分後にシャットダウンします（23:30）\", 1})"});
   // The tip stays as it was added.
   EXPECT_EQ(os.trayIcons.at(1), "Nocturo シャットダウン予定時間 2024/05/01 23:30:00");
 }
@@ -108,9 +107,7 @@ TEST_F(TrayNotice, AfterAClockJumpPastBothLeadsOnlyTheLastShows) {
 
 TEST_F(TrayNotice, AClockJumpPastTheTargetGoesStraightToTheCountDown) {
   Tfrmnocturo& w = ArmedAhead(600);
-  app.modalDriver = [](ui::Form& form) {
-    static_cast<Tfrmnocturocount&>(form).BitBtn1.Click();
-  };
+  app.modalDriver = [](ui::Form& form) { static_cast<Tfrmnocturocount&>(form).BitBtn1.Click(); };
   At(w, -1);
   EXPECT_TRUE(Contains(app.events, "ShowModal: frmnocturocount"));
   EXPECT_TRUE(os.balloons.empty());
@@ -176,21 +173,20 @@ TEST_P(TrayNoticeMinutes, ComeFromTheNoticeSectionOrAreFiveAndOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrayNoticeMinutes,
-    ::testing::Values(
-        MinutesRow{"NoFile", nullptr, {5, 1}},
-        MinutesRow{"NoSection", "[default]\r\ncount=3\r\n", {5, 1}},
-        MinutesRow{"FiveAndOne", "[notice]\r\nminutes=5,1\r\n", {5, 1}},
-        MinutesRow{"Ten", "[Notice]\r\nMinutes=10\r\n", {10}},
-        MinutesRow{"Empty", "[notice]\r\nminutes=\r\n", {}},
-        MinutesRow{"Zero", "[notice]\r\nminutes=0\r\n", {}},
-        MinutesRow{"Garbage", "[notice]\r\nminutes=soon\r\n", {5, 1}}),
+    ::testing::Values(MinutesRow{"NoFile", nullptr, {5, 1}},
+                      MinutesRow{"NoSection", "[default]\r\ncount=3\r\n", {5, 1}},
+                      MinutesRow{"FiveAndOne", "[notice]\r\nminutes=5,1\r\n", {5, 1}},
+                      MinutesRow{"Ten", "[Notice]\r\nMinutes=10\r\n", {10}},
+                      MinutesRow{"Empty", "[notice]\r\nminutes=\r\n", {}},
+                      MinutesRow{"Zero", "[notice]\r\nminutes=0\r\n", {}},
+                      MinutesRow{"Garbage", "[notice]\r\nminutes=soon\r\n", {5, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrayNotice, TheFilesLeadTimesAreTheOnesShown) {
   os.files[kIni] = "[notice]\r\nminutes=10\r\n";
   Tfrmnocturo& w = ArmedAhead(900);
-  EXPECT_EQ(TickDownFrom(w, 899), std::vector<std::string>{
-                                      "600 Nocturo|10分後にシャットダウンします（23:30）"});
+  EXPECT_EQ(TickDownFrom(w, 899),
+            std::vector<std::string>{"600 Nocturo|10分後にシャットダウンします（23:30）"});
 }
 
 TEST_F(TrayNotice, ZeroInTheFileMeansNoBalloons) {
