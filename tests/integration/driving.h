@@ -292,7 +292,9 @@ inline std::string HoverTrayTip(const Drive& drive) {
     }
     return !tip.empty();
   };
-  for (int attempt = 0; attempt < 4 && tip.empty(); ++attempt) {
+  // On a busy machine Wine may need several rests before the tip shows; each
+  // attempt ends as soon as it does.
+  for (int attempt = 0; attempt < 8 && tip.empty(); ++attempt) {
     std::optional<std::pair<int, int>> at = TrayIconPoint(drive);
     if (!at) {
       WaitUntil([&] { return TrayIconPoint(drive).has_value(); }, Millis(2000));
@@ -300,7 +302,7 @@ inline std::string HoverTrayTip(const Drive& drive) {
     }
     Xdo({"mousemove", std::to_string(at->first - 1), std::to_string(at->second - 1), "mousemove",
          std::to_string(at->first), std::to_string(at->second)});
-    WaitUntil(shown, Millis(3000));
+    WaitUntil(shown, Millis(4000));
   }
   Xdo({"mousemove", "600", "700"});  // away, so the tip goes
   return tip;
