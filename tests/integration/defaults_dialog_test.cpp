@@ -1,8 +1,6 @@
 // The defaults dialog under Wine with a real mouse and keyboard: the file it
 // writes beside the exe, the count as typed, and the ways out that write
 // nothing.
-#include <iconv.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "driving.h"
+#include "file_encodings.h"
 #include "wine_session.h"
 
 namespace nocturo::it {
@@ -276,31 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, AfterTheMessageTest,
 
 // ---- the user's own file ---------------------------------------------------------
 
-// UTF-8 text in another encoding.
-std::string Recoded(const std::string& utf8, const char* to) {
-  iconv_t cd = iconv_open(to, "UTF-8");
-  std::string out(utf8.size() * 4 + 8, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  char* o = out.data();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
-struct FileCase {
-  const char* name;
-  const char* mark;
-  const char* iconvName;
-};
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
-
-class UsersFileTest : public DefaultsDialogTest, public ::testing::WithParamInterface<FileCase> {
+class UsersFileTest : public DefaultsDialogTest,
+                      public ::testing::WithParamInterface<FileEncoding> {
  protected:
-  std::string Encoded(const std::string& utf8) {
-    return GetParam().mark + Recoded(utf8, GetParam().iconvName);
-  }
+  std::string Encoded(const std::string& utf8) { return nocturo::it::Encoded(GetParam(), utf8); }
 
   // Opens the dialog and confirms it as it comes.
   void Confirm() {
@@ -354,9 +332,7 @@ TEST_P(UsersFileTest, ConfirmingKeepsEverythingButTheSixValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, UsersFileTest,
-                         ::testing::Values(FileCase{"ShiftJis", "", "CP932"},
-                                           FileCase{"Utf8Bom", "\xEF\xBB\xBF", "UTF-8"},
-                                           FileCase{"Utf16LeBom", "\xFF\xFE", "UTF-16LE"}),
+                         ::testing::Values(kShiftJis, kUtf8Bom, kUtf16LeBom),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class FileAttributesTest : public DefaultsDialogTest {

@@ -1,12 +1,11 @@
 // The settings file beside nocturo.exe under Wine: its six values steer the
 // first state in the user's locale and code page, a file that cannot be read
 // is reported and the start goes on, and no content stops the program.
-#include <iconv.h>
-
 #include <filesystem>
 #include <random>
 #include <regex>
 
+#include "file_encodings.h"
 #include "startup_driving.h"
 #include "wine_session.h"
 
@@ -142,45 +141,23 @@ TEST_F(SettingsTest, TheFileOfAnExeWithoutExtensionInADottedFolder) {
 
 // ---- files in Unicode ------------------------------------------------------------
 
-// UTF-8 text in another encoding.
-std::string Recoded(const std::string& utf8, const char* to) {
-  iconv_t cd = iconv_open(to, "UTF-8");
-  std::string out(utf8.size() * 4 + 8, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  char* o = out.data();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
-struct UnicodeCase {
-  const char* name;
-  const char* mark;
-  const char* iconvName;
-};
-void PrintTo(const UnicodeCase& c, std::ostream* os) { *os << c.name; }
-
-class UnicodeSettingsTest : public SettingsTest, public testing::WithParamInterface<UnicodeCase> {};
+class UnicodeSettingsTest : public SettingsTest,
+                            public testing::WithParamInterface<FileEncoding> {};
 
 // As Notepad saves it (UTF-8 with a mark) or as the system's profile
 // functions write it (UTF-16 LE with a mark), with Japanese comments.
 TEST_P(UnicodeSettingsTest, TheFileIsReadAndItsActionSelected) {
-  const UnicodeCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(WriteBytes(
-      SettingsFile(), c.mark + Recoded("; 既定の動作\r\n[default]\r\n; 再起動にする\r\n"
-                                       "command=reboot\r\ncount=20\r\n",
-                                       c.iconvName)));
+  ASSERT_NO_FATAL_FAILURE(
+      WriteBytes(SettingsFile(), Encoded(GetParam(),
+                                         "; 既定の動作\r\n[default]\r\n; 再起動にする\r\n"
+                                         "command=reboot\r\ncount=20\r\n")));
   Child& app = StartNocturo();
   ASSERT_TRUE(WaitFor(kMain));
   EXPECT_EQ(Checked(ControlsOf(kMain)), (std::vector<std::string>{"再起動", "強制的に終了"}));
   CloseAndExpectExit(app);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, UnicodeSettingsTest,
-                         testing::Values(UnicodeCase{"Utf8Bom", "\xEF\xBB\xBF", "UTF-8"},
-                                         UnicodeCase{"Utf16LeBom", "\xFF\xFE", "UTF-16LE"}),
+INSTANTIATE_TEST_SUITE_P(Encodings, UnicodeSettingsTest, testing::Values(kUtf8Bom, kUtf16LeBom),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a file that cannot be read ------------------------------------------------
