@@ -90,15 +90,6 @@ class AboutTest : public ActionTest {
     ASSERT_EQ(Driver(On(kMain, {"close", kTitle})).exitCode, 0);
     EXPECT_EQ(app.WaitExit(kExit), 0);
   }
-
-  // Relay tracing of these calls, for the processes started with kRelayEnv.
-  void Trace(const std::string& calls) {
-    relaySet_ = true;
-    Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
-                                            "RelayInclude", "/d", calls, "/f"}),
-              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
-    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
-  }
 };
 
 // ---- what the dialog shows ---------------------------------------------------

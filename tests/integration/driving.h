@@ -424,15 +424,17 @@ class ActionTest : public NocturoTest {
     NocturoTest::TearDown();
   }
 
-  // Relay tracing in the shared session, for the processes started with
-  // kRelayEnv; the others are not affected.
-  void TraceActions() {
+  // Relay tracing of these calls in the shared session, for the processes
+  // started with kRelayEnv; the others are not affected.
+  void Trace(const std::string& calls) {
     relaySet_ = true;
     Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
-                                            "RelayInclude", "/d", kRelayInclude, "/f"}),
+                                            "RelayInclude", "/d", calls, "/f"}),
               {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
     ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
   }
+  // The power calls.
+  void TraceActions() { Trace(kRelayInclude); }
 
   std::string TestDir() const { return std::filesystem::path(exePath()).parent_path().string(); }
 

@@ -108,15 +108,6 @@ class TrayTest : public ActionTest {
     EXPECT_EQ(app.WaitExit(kExit), 0);
   }
 
-  // Relay tracing of these calls, for the processes started with kRelayEnv.
-  void Trace(const std::string& calls) {
-    relaySet_ = true;
-    Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
-                                            "RelayInclude", "/d", calls, "/f"}),
-              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
-    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
-  }
-
   // A moment of the local clock (Wine's is the same) as "yyyy-mm-dd hh:mm:ss.000".
   static std::string PickerValue(std::chrono::system_clock::time_point t) {
     const std::time_t secs = std::chrono::system_clock::to_time_t(t);
