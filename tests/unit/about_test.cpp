@@ -3,6 +3,7 @@
 // the web address handed to the shell, and how it is opened and closed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -281,13 +282,43 @@ TEST_F(About, BothMenusOpenAFreshModalDialogOwnedByTheMainWindow) {
   EXPECT_FALSE(app.mainClosed);
 }
 
+// An exception leaves the modal loops it passes through; each must give back
+// the input it took from the other windows, or the main window stays dead.
 TEST_F(About, AnExceptionInTheModalLoopPassesAndTheDialogIsFreed) {
+  const struct {
+    const char* where;
+    std::function<void(ui::Form&)> driver;
+  } roads[] = {
+      {"in the dialog's loop", [](ui::Form&) { throw std::runtime_error("in the loop"); }},
+      {"in a box's loop over the dialog",
+       [this](ui::Form&) {
+         app.boxDriver = [](const std::string&) { throw std::runtime_error("in the box"); };
+         app.ShowMessage("over the dialog");
+       }},
+  };
   Tfrmnocturo& main = Shown();
-  app.modalDriver = [](ui::Form&) { throw std::runtime_error("in the loop"); };
-  EXPECT_THROW(main.AboutClick(), std::runtime_error);
-  // The next opening works as before.
-  app.modalDriver = [](ui::Form& f) { f.Close(); };
-  EXPECT_NO_THROW(main.AboutClick());
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.where);
+    app.modalDriver = road.driver;
+    EXPECT_THROW(main.AboutClick(), std::runtime_error);
+    app.boxDriver = nullptr;
+    std::vector<std::string> left;
+    for (const FakeApp::Window& w : app.windows) {
+      EXPECT_TRUE(w.enabled) << w.name;
+      left.push_back(w.name);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"frmnocturo"});
+    // The next opening works as before, and it too gives the input back.
+    std::vector<std::string> disabledWhileUp;
+    app.modalDriver = [&](ui::Form& f) {
+      for (const FakeApp::Window& w : app.windows)
+        if (!w.enabled) disabledWhileUp.push_back(w.name);
+      f.Close();
+    };
+    EXPECT_NO_THROW(main.AboutClick());
+    EXPECT_EQ(disabledWhileUp, std::vector<std::string>{"frmnocturo"});
+    EXPECT_TRUE(app.Enabled("frmnocturo"));
+  }
 }
 
 }  // namespace

@@ -37,11 +37,23 @@ void FakeApp::RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
   for (const Window& w : windows) tops.push_back({w.id, w.enabled});
   windows.push_back({name, id, true, form});
   SetEnabled(modal_.Open(id, tops), false);
-  body();
-  SetEnabled(modal_.Close(id), true);
-  std::erase_if(windows, [&](const Window& w) { return w.id == id; });
+  // An exception ends the loop too: the window goes all the same and the
+  // others get back the input it took, or the program would be left with
+  // no window that takes input.
+  try {
+    body();
+  } catch (...) {
+    EndModal(id);
+    throw;
+  }
+  EndModal(id);
   if (front && front->Showing() && !(front == mainForm && minimized))
     front->Activated();
+}
+
+void FakeApp::EndModal(ui::WindowId id) {
+  SetEnabled(modal_.Close(id), true);
+  std::erase_if(windows, [&](const Window& w) { return w.id == id; });
 }
 
 // The roads of the real application object (win32_app.cpp): a start
@@ -131,10 +143,16 @@ ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
   form.SetModalState(true);
   form.SetShowing(true);
   events.push_back("ShowModal: " + form.Name());
-  RunModal(form.Name(), reinterpret_cast<ui::WindowId>(&form), &form, [&] {
-    form.Activated();
-    if (modalDriver) modalDriver(form);
-  });
+  try {
+    RunModal(form.Name(), reinterpret_cast<ui::WindowId>(&form), &form, [&] {
+      form.Activated();
+      if (modalDriver) modalDriver(form);
+    });
+  } catch (...) {
+    form.SetModalState(false);
+    form.SetShowing(false);
+    throw;
+  }
   if (form.modalResult() == ui::ModalResult::None) form.SetModalResult(ui::ModalResult::Cancel);
   form.SetModalState(false);
   form.SetShowing(false);

@@ -74,8 +74,12 @@ class FakeApp : public ui::Application {
 
   // Brings up a modal window named `name`, runs `body` while it is up, and
   // puts the others back; the window in front before it is activated again.
+  // When `body` throws, the window still goes and the others still get their
+  // input back before the exception passes on.
   void RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
                 const std::function<void()>& body);
+  // The modal window `id` goes; the windows it disabled take input again.
+  void EndModal(ui::WindowId id);
   void SetEnabled(const std::vector<ui::WindowId>& ids, bool enabled);
   // The main window's first showing: OnShow first (it may end the program),
   // then the window, drawn unless the application is minimized.
