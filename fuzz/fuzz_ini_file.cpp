@@ -124,10 +124,10 @@ class FakeCodePage : public CodePage {
  public:
   explicit FakeCodePage(testing::FakeOs& os) : os_(os) {}
   std::optional<std::string> FromUnicode(std::string_view utf8) override {
-    return os_.WideCharToMultiByteExact(kShiftJisCodePage, std::string(utf8));
+    return os_.Utf8ToCodePageExact(kShiftJisCodePage, std::string(utf8));
   }
   std::string ToUnicode(std::string_view bytes) override {
-    return os_.MultiByteToWideChar(kShiftJisCodePage, std::string(bytes));
+    return os_.CodePageToUtf8(kShiftJisCodePage, std::string(bytes));
   }
 
  private:

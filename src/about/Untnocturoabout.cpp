@@ -41,14 +41,14 @@ void TfrmAbout::FormCreate() {
   // ImgIcon needs nothing: an image shows the program's own icon.
   const std::string path = os_.ModuleFileName();
   std::uint32_t handle = 0;
-  const std::uint32_t size = os_.GetFileVersionInfoSizeA(path, handle);
+  const std::uint32_t size = os_.GetFileVersionInfoSizeW(path, handle);
   std::vector<std::uint8_t> block(size);  // freed on every way out
   // Only a block the system has filled is searched: any other buffer holds
   // no version block, and the lookup would read whatever it finds there.
-  const bool read = size > 0 && os_.GetFileVersionInfoA(path, 0, size, block.data());
+  const bool read = size > 0 && os_.GetFileVersionInfoW(path, 0, size, block.data());
   auto value = [&](const char* key) -> std::optional<std::string> {
     std::string text;
-    if (read && os_.VerQueryValueA(block.data(), std::string(kStringTable) + key, text))
+    if (read && os_.VerQueryValueW(block.data(), std::string(kStringTable) + key, text))
       return text;
     return std::nullopt;
   };
@@ -64,7 +64,7 @@ void TfrmAbout::FormCreate() {
 
 void TfrmAbout::LblUrlClick() {
   // The shell's answer is not shown: the dialog stays as it is either way.
-  os_.ShellExecuteA(kNullHandle, "open", LblUrl.Caption(), nullptr, nullptr, SW_SHOW);
+  os_.ShellExecuteW(kNullHandle, "open", LblUrl.Caption(), nullptr, nullptr, SW_SHOW);
 }
 
 void TfrmAbout::BtnCloseClick() { Close(); }

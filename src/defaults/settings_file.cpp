@@ -22,11 +22,11 @@ SettingsFileError SettingsFileError::CannotCreate(const std::string& path) {
 }
 
 std::optional<std::string> MemIniFile::SystemCodePage::FromUnicode(std::string_view utf8) {
-  return os_.WideCharToMultiByteExact(kShiftJisCodePage, std::string(utf8));
+  return os_.Utf8ToCodePageExact(kShiftJisCodePage, std::string(utf8));
 }
 
 std::string MemIniFile::SystemCodePage::ToUnicode(std::string_view bytes) {
-  return os_.MultiByteToWideChar(kShiftJisCodePage, std::string(bytes));
+  return os_.CodePageToUtf8(kShiftJisCodePage, std::string(bytes));
 }
 
 MemIniFile::MemIniFile(OsPort& os, std::string path)

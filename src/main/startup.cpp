@@ -43,7 +43,7 @@ void Tfrmnocturo::StartUp(bool& vetted) {
   MInowClick();
   Chk01.SetChecked(true);
   ScrChange("base");
-  os_.ExtractIconExA(os_.ModuleFileName(), 0, &IconLarge, &IconSmall, 1);
+  os_.ExtractFileIcons(os_.ModuleFileName(), 0, &IconLarge, &IconSmall, 1);
 
   // Checking a radio button that was not checked runs RBClick. The switch
   // comes after the capability rule, so it checks its button even where
@@ -98,7 +98,7 @@ void Tfrmnocturo::FormShow() {
 void Tfrmnocturo::BtnCancelClick() { Close(); }
 
 std::string Tfrmnocturo::Switch(std::size_t n) {
-  const std::vector<std::string> args = SplitCommandLine(os_.GetCommandLineW());
+  const std::vector<std::string> args = SplitCommandLine(os_.CommandLine());
   return n < args.size() ? LowerAscii(args[n]) : std::string();
 }
 

@@ -29,11 +29,10 @@ void Tfrmnocturo::TaskIn() {
     tip += "未設定";
   // The tip field holds 63 bytes of Shift-JIS and the NUL; a character that
   // does not fit whole is left out rather than split.
-  const std::string bytes =
-      CutShiftJis(os_.WideCharToMultiByte(kShiftJisCodePage, tip), kTipBytes - 1);
+  const std::string bytes = CutShiftJis(os_.Utf8ToCodePage(kShiftJisCodePage, tip), kTipBytes - 1);
 
   TrayData = NotifyIconData{};
-  TrayData.cbSize = kNotifyIconDataAV1Size;
+  TrayData.cbSize = kNotifyIconDataWV1Size;
   std::copy(bytes.begin(), bytes.end(), TrayData.szTip.begin());
   TrayData.uCallbackMessage = kTrayMessage;
   TrayData.uFlags = kTrayFlags;
@@ -41,7 +40,7 @@ void Tfrmnocturo::TaskIn() {
   TrayData.hWnd = app_.WindowHandle(*this);
   TrayData.hIcon = IconSmall;
   // Without the icon the program stays minimized on the taskbar.
-  if (!os_.Shell_NotifyIconA(NIM_ADD, TrayData)) return;
+  if (!os_.Shell_NotifyIconW(NIM_ADD, TrayData)) return;
   const ui::Rect r = app_.BoundsOf(*this);
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
@@ -50,7 +49,7 @@ void Tfrmnocturo::TaskIn() {
 }
 
 void Tfrmnocturo::TaskOut() {
-  os_.Shell_NotifyIconA(NIM_DELETE, TrayData);
+  os_.Shell_NotifyIconW(NIM_DELETE, TrayData);
   const ui::Rect r = app_.BoundsOf(*this);
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
@@ -70,7 +69,7 @@ void Tfrmnocturo::ApplicationEventsMinimize() { TaskIn(); }
 
 void Tfrmnocturo::TaskbarCreated() {
   // The new shell knows no icon: the same one again, with its tip.
-  if (InTray) os_.Shell_NotifyIconA(NIM_ADD, TrayData);
+  if (InTray) os_.Shell_NotifyIconW(NIM_ADD, TrayData);
 }
 
 void Tfrmnocturo::FormClose() {

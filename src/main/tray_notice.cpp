@@ -35,7 +35,9 @@ void Tfrmnocturo::ShowDueNotice(TDateTime now) {
   PendingNotices.erase(PendingNotices.begin(), due);
 
   const std::int64_t minutesLeft = (left + kMinuteMs - 1) / kMinuteMs;
-  NotifyIconBalloon balloon;
+  // The second form of the record: the first has no room for a balloon.
+  NotifyIconData balloon;
+  balloon.cbSize = kNotifyIconDataWV2Size;
   balloon.hWnd = app_.WindowHandle(*this);
   balloon.uID = kTrayIconId;
   balloon.uFlags = NIF_INFO;

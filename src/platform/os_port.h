@@ -1,7 +1,16 @@
 // The operating system as the program sees it: one method per system call it
 // makes, taking the arguments the program passes, so that a test can check
-// every call. win32/os_port_win32.cpp is the real thing; tests use a fake.
+// every call. win32/os_port_win32*.cpp is the real thing; tests use a fake.
 // Handles are opaque integers; 0 is the null handle.
+//
+// A method named after a system call makes that call, in the form its name
+// says (the A or the W entry). Text on this side is UTF-8 whatever the form:
+// the real port turns it into UTF-16 for the W calls and back, and hands the
+// A calls only ASCII names. Three kinds of text are bytes of a code page
+// instead, and say so where they are: the tray tip (Shift-JIS), the names of
+// the process walk and the user's time format (the ANSI code page). A method
+// that does more than one call, or gives the program a result in another
+// shape, is named for what it does and says which calls it makes.
 #pragma once
 
 #include <array>
@@ -66,10 +75,14 @@ inline constexpr std::uint32_t NIF_ICON = 2;
 inline constexpr std::uint32_t NIF_TIP = 4;
 inline constexpr std::uint32_t NIF_INFO = 0x10;
 inline constexpr std::uint32_t NIIF_INFO = 1;  // the balloon's information icon
-// NOTIFYICONDATAA in its first form: 88 bytes with 32-bit handles, 104 with
-// 64-bit ones (the Windows side checks it against the system's own size).
-inline constexpr std::uint32_t kNotifyIconDataAV1Size = sizeof(void*) == 8 ? 104 : 88;
-inline constexpr std::uint32_t kTipBytes = 64;  // szTip, its NUL included
+// NOTIFYICONDATAW in the two forms the program passes as its cbSize: the
+// first, whose tip ends 64 characters in, and the second, the first with
+// balloons (Windows 2000 and later). The sizes follow the handles' width; the
+// Windows side checks them against the system header's own.
+inline constexpr std::uint32_t kNotifyIconDataWV1Size = sizeof(void*) == 8 ? 168 : 152;
+inline constexpr std::uint32_t kNotifyIconDataWV2Size = sizeof(void*) == 8 ? 952 : 936;
+// The tip the program shows: at most 63 bytes of Shift-JIS and the NUL.
+inline constexpr std::uint32_t kTipBytes = 64;
 inline constexpr std::uint32_t SWP_NOSIZE = 0x0001;
 inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
 inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
@@ -78,8 +91,11 @@ inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr std::uint32_t DATE_SHORTDATE = 1;
 inline constexpr std::uint32_t kShiftJisCodePage = 932;
 
-// The fields of NOTIFYICONDATAA the program fills; szTip holds bytes of the
-// Shift-JIS code page, NUL-terminated.
+// The fields of NOTIFYICONDATAW the program fills, cbSize included: the
+// system reads as much of the record as cbSize says (kNotifyIconDataWV1Size
+// for the icon and its tip, kNotifyIconDataWV2Size for a balloon). szTip
+// holds Shift-JIS bytes, NUL-terminated; the balloon's texts are UTF-8, which
+// the system cuts to 255 and 63 characters.
 struct NotifyIconData {
   std::uint32_t cbSize = 0;
   Handle hWnd = kNullHandle;
@@ -88,15 +104,6 @@ struct NotifyIconData {
   std::uint32_t uCallbackMessage = 0;
   Handle hIcon = kNullHandle;
   std::array<char, kTipBytes> szTip{};
-};
-
-// The fields of NOTIFYICONDATAW that put a balloon on an icon already shown
-// (its second form, the first with balloons: Windows 2000 and later). Texts
-// in UTF-8; the system cuts them to 255 and 63 characters.
-struct NotifyIconBalloon {
-  Handle hWnd = kNullHandle;
-  std::uint32_t uID = 0;
-  std::uint32_t uFlags = 0;
   std::string szInfo;
   std::uint32_t uTimeout = 0;  // ms; later systems take their own
   std::string szInfoTitle;
@@ -146,29 +153,35 @@ class OsPort {
  public:
   virtual ~OsPort() = default;
 
-  // Clock: the local date and time, to the millisecond.
+  // Clock: the local date and time, to the millisecond (GetLocalTime).
   virtual SystemTime GetLocalTime() = 0;
 
   // Process.
-  virtual std::string GetCommandLineW() = 0;  // the whole command line, as the process got it
-  virtual std::string ModuleFileName() = 0;   // full path of the exe
+  // The whole command line as the process got it, for the program to split
+  // by its own rules (GetCommandLineW; UTF-8).
+  virtual std::string CommandLine() = 0;
+  // The exe's full path (GetModuleFileNameW, the buffer grown until it fits;
+  // UTF-8).
+  virtual std::string ModuleFileName() = 0;
   virtual std::uint32_t GetLastError() = 0;
-  virtual std::string ErrorText(std::uint32_t code) = 0;  // FormatMessage, trailing space cut
+  // The system's text for an error code, trailing spaces and line ends cut
+  // (FormatMessageW; UTF-8).
+  virtual std::string ErrorText(std::uint32_t code) = 0;
 
-  // Synchronisation.
+  // Synchronisation. The mutex names are ASCII.
   virtual Handle OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
                             const std::string& name) = 0;
   virtual Handle CreateMutexA(bool initialOwner, const std::string& name) = 0;  // no attributes
   virtual bool ReleaseMutex(Handle mutex) = 0;
   virtual bool CloseHandle(Handle handle) = 0;
 
-  // System information and power capabilities.
+  // System information and power capabilities (powrprof for the IsPwr calls).
   virtual bool GetVersionExA(OsVersionInfo& info) = 0;
   virtual std::uint8_t IsPwrShutdownAllowed() = 0;
   virtual std::uint8_t IsPwrSuspendAllowed() = 0;
   virtual std::uint8_t IsPwrHibernateAllowed() = 0;
 
-  // Shutdown privilege.
+  // Shutdown privilege. The privilege's name is ASCII.
   virtual Handle GetCurrentProcess() = 0;
   virtual bool OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) = 0;
   virtual bool LookupPrivilegeValueA(const std::string* systemName, const std::string& name,
@@ -193,7 +206,8 @@ class OsPort {
   virtual std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) = 0;
 
   // Processes, through the ToolHelp functions looked up in kernel32 at run
-  // time; a snapshot of kInvalidHandleValue when they are missing.
+  // time (their ANSI entries: the exe's name comes as the system's bytes); a
+  // snapshot of kInvalidHandleValue when they are missing.
   virtual Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) = 0;
   virtual bool Process32First(Handle snapshot, ProcessEntry& entry) = 0;
   virtual bool Process32Next(Handle snapshot, ProcessEntry& entry) = 0;
@@ -201,12 +215,15 @@ class OsPort {
                              std::uint32_t processId) = 0;
   virtual bool TerminateProcess(Handle process, std::uint32_t exitCode) = 0;
 
-  // Files, by full path. The bytes are the file's own, unconverted.
+  // Files, by full path in UTF-8, through the W calls. The bytes are the
+  // file's own, unconverted.
   // Missing: nothing by that name (nor its folder). Unreadable: it is there
-  // but cannot be opened or read (locked, no access, a folder).
+  // but cannot be opened or read (locked, no access, a folder). CreateFileW,
+  // ReadFile and CloseHandle.
   virtual FileRead ReadWholeFile(const std::string& path, std::string& bytes) = 0;
   // Creates the file, or empties an existing one, and writes the bytes to the
   // disk; false when any of it fails (the file may then hold a part).
+  // CreateFileW, WriteFile, FlushFileBuffers and CloseHandle.
   virtual bool WriteNewFile(const std::string& path, const std::string& bytes) = 0;
   // Renames `from` to `to`; with MOVEFILE_REPLACE_EXISTING an existing `to`
   // is replaced in the same step.
@@ -227,31 +244,36 @@ class OsPort {
   virtual bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
                             std::uint32_t flags) = 0;
 
-  // The executable's icons: the first `count` from `index`, large and small;
-  // the number of icons extracted.
-  virtual std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large,
-                                       Handle* small, std::uint32_t count) = 0;
+  // The icons of a file (the exe): the first `count` from `index`, large and
+  // small; the number of icons extracted. PrivateExtractIconsW at the system's
+  // two icon sizes where user32 has it, else ExtractIconExW; both looked up at
+  // run time. The path is UTF-8.
+  virtual std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large,
+                                         Handle* small, std::uint32_t count) = 0;
 
   // The user's time format (from LOCALE_STIMEFORMAT and the locale's
   // separators and designators), its texts in the ANSI code page, and that
-  // code page's lead bytes.
+  // code page's lead bytes: GetLocaleInfoW, WideCharToMultiByte to CP_ACP and
+  // IsDBCSLeadByte.
   virtual LocaleFormat GetLocaleFormat() = 0;
 
   // Version resources: the size of a file's version block, the block read
-  // into the caller's buffer, and one value looked up in that buffer. Values
-  // come as UTF-8, up to their first NUL, whatever the system's code page.
-  virtual std::uint32_t GetFileVersionInfoSizeA(const std::string& filename,
+  // into the caller's buffer, and one value looked up in that buffer. The
+  // path, the value's path and the value are UTF-8; a value comes up to its
+  // first NUL, whatever the system's code page.
+  virtual std::uint32_t GetFileVersionInfoSizeW(const std::string& filename,
                                                 std::uint32_t& handle) = 0;
-  virtual bool GetFileVersionInfoA(const std::string& filename, std::uint32_t handle,
+  virtual bool GetFileVersionInfoW(const std::string& filename, std::uint32_t handle,
                                    std::uint32_t len, void* data) = 0;
-  virtual bool VerQueryValueA(const void* block, const std::string& subBlock,
+  virtual bool VerQueryValueW(const void* block, const std::string& subBlock,
                               std::string& value) = 0;
 
   // Notification area and windows.
-  virtual bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) = 0;
-  // A balloon: the wide call, since the first form of the record has no room
-  // for one; false where the shell has no such call.
-  virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) = 0;
+  // Adds, changes or removes the icon (Shell_NotifyIconW, looked up in
+  // shell32 at run time; false where it is missing). The record goes to the
+  // system as the program filled it, its cbSize included; the tip's
+  // Shift-JIS bytes and the balloon's UTF-8 texts become UTF-16 on the way.
+  virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
   virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                             std::uint32_t flags) = 0;
   virtual bool DestroyIcon(Handle icon) = 0;
@@ -259,25 +281,31 @@ class OsPort {
 
   // The reason Windows shows for a window that holds up a log-off or
   // shutdown (Vista and later; looked up in user32 at run time, false where
-  // it is missing). UTF-8.
+  // it is missing; the W call). UTF-8.
   virtual bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) = 0;
   virtual bool ShutdownBlockReasonDestroy(Handle hwnd) = 0;
 
-  // Text: the user's short date and long time forms of a moment (UTF-8),
-  // and UTF-8 text in a code page's bytes (unmappable characters as '?').
+  // The user's short date and long time forms of a moment, in the user's
+  // locale (GetDateFormatW and GetTimeFormatW; UTF-8); empty when the call
+  // fails.
   virtual std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) = 0;
   virtual std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) = 0;
-  virtual std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) = 0;
+
+  // Code pages (WideCharToMultiByte and MultiByteToWideChar on the UTF-16
+  // form of the text). UTF-8 text in a code page's bytes, unmappable
+  // characters as the code page's default character ('?').
+  virtual std::string Utf8ToCodePage(std::uint32_t codePage, const std::string& text) = 0;
   // The same, with no best-fit look-alikes and nothing when a character has
   // no form in the code page (the default character would be used).
-  virtual std::optional<std::string> WideCharToMultiByteExact(std::uint32_t codePage,
-                                                              const std::string& text) = 0;
+  virtual std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
+                                                         const std::string& text) = 0;
   // A code page's bytes as UTF-8.
-  virtual std::string MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) = 0;
+  virtual std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) = 0;
 
-  // Shell: opens a file or an address with the user's program for it. A null
-  // string is passed as NULL. The result is above 32 on success.
-  virtual std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
+  // Shell: opens a file or an address with the user's program for it
+  // (ShellExecuteW, looked up in shell32 at run time; 0 where it is missing).
+  // A null string is passed as NULL. The result is above 32 on success.
+  virtual std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation,
                                        const std::string& file, const std::string* parameters,
                                        const std::string* directory, std::int32_t showCmd) = 0;
 };

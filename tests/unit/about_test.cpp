@@ -125,14 +125,14 @@ TEST_F(About, FormCreateReadsTheThreeValuesOfTheExesOwnBlock) {
                                                   "Version 1.0.0.0", "https://nocturo.test/"}));
   // The buffer is as large as the system asked for.
   std::uint32_t handle = 0;
-  const std::string size = std::to_string(os.GetFileVersionInfoSizeA(kExe, handle));
+  const std::string size = std::to_string(os.GetFileVersionInfoSizeW(kExe, handle));
   os.calls.pop_back();
   EXPECT_EQ(os.calls, (std::vector<std::string>{
-                          std::string("GetFileVersionInfoSizeA(\"") + kExe + "\")",
-                          std::string("GetFileVersionInfoA(\"") + kExe + "\", 0, " + size + ")",
-                          std::string("VerQueryValueA(\"") + kCompany + "\")",
-                          std::string("VerQueryValueA(\"") + kProduct + "\")",
-                          std::string("VerQueryValueA(\"") + kFileVersion + "\")",
+                          std::string("GetFileVersionInfoSizeW(\"") + kExe + "\")",
+                          std::string("GetFileVersionInfoW(\"") + kExe + "\", 0, " + size + ")",
+                          std::string("VerQueryValueW(\"") + kCompany + "\")",
+                          std::string("VerQueryValueW(\"") + kProduct + "\")",
+                          std::string("VerQueryValueW(\"") + kFileVersion + "\")",
                       }));
 }
 
@@ -190,7 +190,7 @@ TEST_F(About, WithoutABlockTheLabelsStayEmptyAndNothingIsLookedUp) {
   EXPECT_EQ(Labels(*d), (std::vector<std::string>{"", "", "", "https://nocturo.test/"}));
   // Size 0: no buffer to read into, nothing to search.
   EXPECT_EQ(os.calls,
-            (std::vector<std::string>{std::string("GetFileVersionInfoSizeA(\"") + kExe + "\")"}));
+            (std::vector<std::string>{std::string("GetFileVersionInfoSizeW(\"") + kExe + "\")"}));
 }
 
 TEST_F(About, ABlockThatCannotBeReadIsNotSearched) {
@@ -198,15 +198,15 @@ TEST_F(About, ABlockThatCannotBeReadIsNotSearched) {
   std::unique_ptr<TfrmAbout> d = Create();
   EXPECT_EQ(Labels(*d), (std::vector<std::string>{"", "", "", "https://nocturo.test/"}));
   ASSERT_EQ(os.calls.size(), 2u);
-  EXPECT_EQ(os.calls[1].rfind("GetFileVersionInfoA(", 0), 0u) << os.calls[1];
+  EXPECT_EQ(os.calls[1].rfind("GetFileVersionInfoW(", 0), 0u) << os.calls[1];
 }
 
 TEST_F(About, TheExePathIsTheRunningExesFullPath) {
   os.moduleFileName = "D:\\ツール\\夜\\nocturo.exe";
   std::unique_ptr<TfrmAbout> d = Create();
   ASSERT_GE(os.calls.size(), 2u);
-  EXPECT_EQ(os.calls[0], "GetFileVersionInfoSizeA(\"D:\\ツール\\夜\\nocturo.exe\")");
-  EXPECT_EQ(os.calls[1].rfind("GetFileVersionInfoA(\"D:\\ツール\\夜\\nocturo.exe\", 0, ", 0), 0u)
+  EXPECT_EQ(os.calls[0], "GetFileVersionInfoSizeW(\"D:\\ツール\\夜\\nocturo.exe\")");
+  EXPECT_EQ(os.calls[1].rfind("GetFileVersionInfoW(\"D:\\ツール\\夜\\nocturo.exe\", 0, ", 0), 0u)
       << os.calls[1];
 }
 
@@ -226,7 +226,7 @@ TEST_F(About, AClickOnTheAddressOpensItWithTheShellAndLeavesTheDialogOpen) {
     };
     d->ShowModal();
     EXPECT_EQ(os.calls, (std::vector<std::string>{
-                            "ShellExecuteA(NULL, \"open\", \"https://nocturo.test/\", NULL, "
+                            "ShellExecuteW(NULL, \"open\", \"https://nocturo.test/\", NULL, "
                             "NULL, 5)"}));
     EXPECT_EQ(afterClick, ui::ModalResult::None) << "the click closed the dialog";
     EXPECT_EQ(app.events, (std::vector<std::string>{"ShowModal: frmAbout"}))
@@ -277,7 +277,7 @@ TEST_F(About, BothMenusOpenAFreshModalDialogOwnedByTheMainWindow) {
   // The version block was read once per opening.
   int reads = 0;
   for (const std::string& c : os.calls)
-    if (c.rfind("GetFileVersionInfoSizeA(", 0) == 0) ++reads;
+    if (c.rfind("GetFileVersionInfoSizeW(", 0) == 0) ++reads;
   EXPECT_EQ(reads, 2);
   EXPECT_FALSE(app.mainClosed);
 }

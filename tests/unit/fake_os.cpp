@@ -214,7 +214,7 @@ bool FakeOs::TerminateProcess(Handle process, std::uint32_t exitCode) {
 }
 
 // The fake's version block: a tag, the block's length, then each value as
-// "path\0text\0". Only a buffer that GetFileVersionInfoA filled carries the
+// "path\0text\0". Only a buffer that GetFileVersionInfoW filled carries the
 // tag, so a lookup in any other buffer finds nothing.
 namespace {
 constexpr char kBlockTag[8] = {'F', 'A', 'K', 'E', 'V', 'E', 'R', '\0'};
@@ -234,9 +234,8 @@ std::string EncodeBlock(const std::map<std::string, std::string>& values) {
 }
 }  // namespace
 
-std::uint32_t FakeOs::GetFileVersionInfoSizeA(const std::string& filename,
-                                              std::uint32_t& handle) {
-  Log("GetFileVersionInfoSizeA(\"" + filename + "\")");
+std::uint32_t FakeOs::GetFileVersionInfoSizeW(const std::string& filename, std::uint32_t& handle) {
+  Log("GetFileVersionInfoSizeW(\"" + filename + "\")");
   handle = 0;
   if (!versionBlock) {
     lastError = 1813;  // ERROR_RESOURCE_TYPE_NOT_FOUND
@@ -245,9 +244,9 @@ std::uint32_t FakeOs::GetFileVersionInfoSizeA(const std::string& filename,
   return static_cast<std::uint32_t>(EncodeBlock(*versionBlock).size());
 }
 
-bool FakeOs::GetFileVersionInfoA(const std::string& filename, std::uint32_t handle,
+bool FakeOs::GetFileVersionInfoW(const std::string& filename, std::uint32_t handle,
                                  std::uint32_t len, void* data) {
-  Log("GetFileVersionInfoA(\"" + filename + "\", " + std::to_string(handle) + ", " +
+  Log("GetFileVersionInfoW(\"" + filename + "\", " + std::to_string(handle) + ", " +
       std::to_string(len) + ")");
   if (!versionBlock || !versionReadOk || data == nullptr) return false;
   // Like the system: a buffer too small gets the block cut at its size.
@@ -256,8 +255,8 @@ bool FakeOs::GetFileVersionInfoA(const std::string& filename, std::uint32_t hand
   return true;
 }
 
-bool FakeOs::VerQueryValueA(const void* block, const std::string& subBlock, std::string& value) {
-  Log("VerQueryValueA(\"" + subBlock + "\")");
+bool FakeOs::VerQueryValueW(const void* block, const std::string& subBlock, std::string& value) {
+  Log("VerQueryValueW(\"" + subBlock + "\")");
   const char* p = static_cast<const char*>(block);
   if (p == nullptr || std::memcmp(p, kBlockTag, sizeof kBlockTag) != 0) return false;
   std::uint32_t length = 0;
@@ -275,11 +274,11 @@ bool FakeOs::VerQueryValueA(const void* block, const std::string& subBlock, std:
   return false;
 }
 
-std::uintptr_t FakeOs::ShellExecuteA(Handle hwnd, const std::string& operation,
+std::uintptr_t FakeOs::ShellExecuteW(Handle hwnd, const std::string& operation,
                                      const std::string& file, const std::string* parameters,
                                      const std::string* directory, std::int32_t showCmd) {
   auto quoted = [](const std::string* s) { return s ? "\"" + *s + "\"" : std::string("NULL"); };
-  Log("ShellExecuteA(" + (hwnd ? HexText(hwnd) : std::string("NULL")) + ", " + quoted(&operation) +
+  Log("ShellExecuteW(" + (hwnd ? HexText(hwnd) : std::string("NULL")) + ", " + quoted(&operation) +
       ", " + quoted(&file) + ", " + quoted(parameters) + ", " + quoted(directory) + ", " +
       std::to_string(showCmd) + ")");
   return shellExecuteResult;

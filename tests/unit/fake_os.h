@@ -43,7 +43,7 @@ class FakeOs : public OsPort {
   // ReplaceFileW gives the file the replacement's attributes (as Wine 8
   // does) instead of keeping its own.
   bool replaceDropsAttributes = false;
-  // ExtractIconExA: the handles it gives, or none when it finds no icon.
+  // ExtractFileIcons: the handles it gives, or none when it finds no icon.
   bool iconsFound = true;
   Handle largeIcon = 0x9100, smallIcon = 0x9200;
 
@@ -68,9 +68,9 @@ class FakeOs : public OsPort {
   std::vector<std::uint32_t> unopenable;  // pids OpenProcess refuses
 
   // The exe's version block: the values of its string tables, by the path
-  // VerQueryValueA is asked for ("\StringFileInfo\041103A4\CompanyName").
+  // VerQueryValueW is asked for ("\StringFileInfo\041103A4\CompanyName").
   // nullopt: the exe carries no block. versionReadOk false: the block is
-  // there but GetFileVersionInfoA fails.
+  // there but GetFileVersionInfoW fails.
   std::optional<std::map<std::string, std::string>> versionBlock;
   bool versionReadOk = true;
   std::uintptr_t shellExecuteResult = 42;  // above 32: the shell opened it
@@ -80,7 +80,7 @@ class FakeOs : public OsPort {
   bool notifyAddOk = true;
   std::map<std::uint32_t, std::string> trayIcons;
   // Balloons shown, as "title|text", and whether the shell shows them at all
-  // (false: an old shell without the wide call).
+  // (false: a shell older than balloons).
   std::vector<std::string> balloons;
   bool balloonsOk = true;
   // Shutdown-block reasons held now, by window; false: a system before Vista.
@@ -93,7 +93,7 @@ class FakeOs : public OsPort {
   std::string (*dateForm)(const SystemTime&) = nullptr;
 
   SystemTime GetLocalTime() override { return now; }
-  std::string GetCommandLineW() override;
+  std::string CommandLine() override;
   std::string ModuleFileName() override { return moduleFileName; }
   std::uint32_t GetLastError() override { return lastError; }
   std::string ErrorText(std::uint32_t code) override;
@@ -110,11 +110,11 @@ class FakeOs : public OsPort {
   bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
                     std::uint32_t flags) override;
   // Code page 932 only.
-  std::optional<std::string> WideCharToMultiByteExact(std::uint32_t codePage,
-                                                      const std::string& text) override;
-  std::string MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) override;
-  std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large, Handle* small,
-                               std::uint32_t count) override;
+  std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
+                                                 const std::string& text) override;
+  std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
+  std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large, Handle* small,
+                                 std::uint32_t count) override;
   LocaleFormat GetLocaleFormat() override;
 
   Handle OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) override;
@@ -153,19 +153,17 @@ class FakeOs : public OsPort {
   Handle OpenProcess(std::uint32_t access, bool inherit, std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
 
-  std::uint32_t GetFileVersionInfoSizeA(const std::string& filename,
+  std::uint32_t GetFileVersionInfoSizeW(const std::string& filename,
                                         std::uint32_t& handle) override;
-  bool GetFileVersionInfoA(const std::string& filename, std::uint32_t handle, std::uint32_t len,
+  bool GetFileVersionInfoW(const std::string& filename, std::uint32_t handle, std::uint32_t len,
                            void* data) override;
-  bool VerQueryValueA(const void* block, const std::string& subBlock,
-                      std::string& value) override;
-  std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
-                               const std::string& file, const std::string* parameters,
-                               const std::string* directory, std::int32_t showCmd) override;
+  bool VerQueryValueW(const void* block, const std::string& subBlock, std::string& value) override;
+  std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation, const std::string& file,
+                               const std::string* parameters, const std::string* directory,
+                               std::int32_t showCmd) override;
 
   // fake_os_shell.cpp
-  bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
-  bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) override;
+  bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
@@ -174,7 +172,7 @@ class FakeOs : public OsPort {
   void Sleep(std::uint32_t milliseconds) override;
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
-  std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) override;
+  std::string Utf8ToCodePage(std::uint32_t codePage, const std::string& text) override;
 
   // Windows version presets.
   void SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor);

@@ -35,8 +35,8 @@ void CheckCodePage(std::uint32_t codePage) {
 
 }  // namespace
 
-std::string FakeOs::GetCommandLineW() {
-  Log("GetCommandLineW()");
+std::string FakeOs::CommandLine() {
+  Log("CommandLine()");
   return commandLine;
 }
 
@@ -45,9 +45,9 @@ LocaleFormat FakeOs::GetLocaleFormat() {
   return locale;
 }
 
-std::uint32_t FakeOs::ExtractIconExA(const std::string& file, int index, Handle* large,
-                                     Handle* small, std::uint32_t count) {
-  Log("ExtractIconExA(" + Quoted(file) + ", " + std::to_string(index) + ", " +
+std::uint32_t FakeOs::ExtractFileIcons(const std::string& file, int index, Handle* large,
+                                       Handle* small, std::uint32_t count) {
+  Log("ExtractFileIcons(" + Quoted(file) + ", " + std::to_string(index) + ", " +
       (large ? "large" : "NULL") + ", " + (small ? "small" : "NULL") + ", " +
       std::to_string(count) + ")");
   if (!iconsFound) return 0;
@@ -159,15 +159,15 @@ bool FakeOs::ReplaceFileW(const std::string& replaced, const std::string& replac
   return true;
 }
 
-std::optional<std::string> FakeOs::WideCharToMultiByteExact(std::uint32_t codePage,
-                                                            const std::string& text) {
-  Log("WideCharToMultiByteExact(" + std::to_string(codePage) + ", " + Quoted(text) + ")");
+std::optional<std::string> FakeOs::Utf8ToCodePageExact(std::uint32_t codePage,
+                                                       const std::string& text) {
+  Log("Utf8ToCodePageExact(" + std::to_string(codePage) + ", " + Quoted(text) + ")");
   CheckCodePage(codePage);
   return Converted(text, "UTF-8", "CP932");
 }
 
-std::string FakeOs::MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) {
-  Log("MultiByteToWideChar(" + std::to_string(codePage) + ")");
+std::string FakeOs::CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) {
+  Log("CodePageToUtf8(" + std::to_string(codePage) + ")");
   CheckCodePage(codePage);
   return Converted(bytes, "CP932", "UTF-8").value_or("");
 }

@@ -44,27 +44,40 @@ std::string ShownTip(const NotifyIconData& d) {
 
 }  // namespace
 
-bool FakeOs::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& d) {
-  Log("Shell_NotifyIconA(" + std::string(message == NIM_ADD ? "NIM_ADD" : "NIM_DELETE") + ", {" +
-      std::to_string(d.cbSize) + ", " + HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " +
-      std::to_string(d.uFlags) + ", " + HexText(d.uCallbackMessage) + ", " + HexText(d.hIcon) + ", \"" +
-      ShownTip(d) + "\"})");
-  if (message == NIM_ADD) {
-    if (!notifyAddOk || trayIcons.count(d.uID)) return false;
-    trayIcons[d.uID] = ShownTip(d);
-    return true;
+// The shell reads as much of the record as its cbSize says: the first form
+// has the icon and its tip, the second a balloon too; it refuses any other
+// size. A balloon needs the icon it belongs to.
+bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
+  const char* verb = message == NIM_ADD      ? "NIM_ADD"
+                     : message == NIM_MODIFY ? "NIM_MODIFY"
+                     : message == NIM_DELETE ? "NIM_DELETE"
+                                             : "?";
+  if (d.uFlags & NIF_INFO)
+    Log("Shell_NotifyIconW(" + std::string(verb) + ", {" + std::to_string(d.cbSize) + ", " +
+        HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + HexText(d.uFlags) + ", \"" +
+        d.szInfoTitle + "\", \"" + d.szInfo + "\", " + std::to_string(d.dwInfoFlags) + "})");
+  else
+    Log("Shell_NotifyIconW(" + std::string(verb) + ", {" + std::to_string(d.cbSize) + ", " +
+        HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + std::to_string(d.uFlags) + ", " +
+        HexText(d.uCallbackMessage) + ", " + HexText(d.hIcon) + ", \"" + ShownTip(d) + "\"})");
+  if (d.cbSize != kNotifyIconDataWV1Size && d.cbSize != kNotifyIconDataWV2Size) return false;
+  switch (message) {
+    case NIM_ADD:
+      if (!notifyAddOk || trayIcons.count(d.uID)) return false;
+      trayIcons[d.uID] = ShownTip(d);
+      return true;
+    case NIM_MODIFY:
+      if (!trayIcons.count(d.uID)) return false;
+      if (d.uFlags & NIF_INFO) {
+        if (!balloonsOk || d.cbSize < kNotifyIconDataWV2Size) return false;
+        balloons.push_back(d.szInfoTitle + "|" + d.szInfo);
+      }
+      return true;
+    case NIM_DELETE:
+      return trayIcons.erase(d.uID) > 0;
+    default:
+      return false;
   }
-  return trayIcons.erase(d.uID) > 0;
-}
-
-// A balloon needs the icon it belongs to.
-bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& d) {
-  Log("Shell_NotifyIconW(" + std::string(message == NIM_MODIFY ? "NIM_MODIFY" : "?") + ", {" +
-      HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + HexText(d.uFlags) + ", \"" +
-      d.szInfoTitle + "\", \"" + d.szInfo + "\", " + std::to_string(d.dwInfoFlags) + "})");
-  if (!balloonsOk || message != NIM_MODIFY || !trayIcons.count(d.uID)) return false;
-  balloons.push_back(d.szInfoTitle + "|" + d.szInfo);
-  return true;
 }
 
 bool FakeOs::ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) {
@@ -134,7 +147,7 @@ std::string FakeOs::GetTimeFormatW(std::uint32_t flags, const SystemTime& st) {
   return text;
 }
 
-std::string FakeOs::WideCharToMultiByte(std::uint32_t codePage, const std::string& text) {
+std::string FakeOs::Utf8ToCodePage(std::uint32_t codePage, const std::string& text) {
   if (codePage != kShiftJisCodePage) throw std::runtime_error("the fake knows code page 932 only");
   return Convert(text, "UTF-8", "CP932");
 }

@@ -82,9 +82,10 @@ TEST_F(TrayNotice, TheBalloonIsTheShellsInfoBalloonOnTheIconShown) {
   Tfrmnocturo& w = ArmedAhead(600);
   os.calls.clear();
   At(w, 300);
-  EXPECT_EQ(os.calls,
-            std::vector<std::string>{"Shell_NotifyIconW(NIM_MODIFY, {0x20, 1, 0x10, \"Nocturo\", "
-                                     "\"5分後にシャットダウンします（23:30）\", 1})"});
+  EXPECT_EQ(os.calls, std::vector<std::string>{"Shell_NotifyIconW(NIM_MODIFY, {" +
+                                               std::to_string(kNotifyIconDataWV2Size) +
+                                               ", 0x20, 1, 0x10, \"Nocturo\", "
+                                               "\"5分後にシャットダウンします（23:30）\", 1})"});
   // The tip stays as it was added.
   EXPECT_EQ(os.trayIcons.at(1), "Nocturo シャットダウン予定時間 2024/05/01 23:30:00");
 }

@@ -17,14 +17,14 @@ constexpr const char* kHide = "SetWindowPos(0x10, 0x0, 400, 300, 230, 262, 0x83)
 constexpr const char* kShow = "SetWindowPos(0x10, 0x0, 400, 300, 230, 262, 0x43)";
 
 std::string AddCall(const std::string& verb, const std::string& tip) {
-  return "Shell_NotifyIconA(" + verb + ", {" + std::to_string(kNotifyIconDataAV1Size) +
+  return "Shell_NotifyIconW(" + verb + ", {" + std::to_string(kNotifyIconDataWV1Size) +
          ", 0x20, 1, 7, 0x401, 0x9200, \"" + tip + "\"})";
 }
 
 std::vector<std::string> TrayCalls(const std::vector<std::string>& calls) {
   std::vector<std::string> out;
   for (const std::string& c : calls)
-    if (c.rfind("Shell_NotifyIconA", 0) == 0 || c.rfind("SetWindowPos", 0) == 0 ||
+    if (c.rfind("Shell_NotifyIconW", 0) == 0 || c.rfind("SetWindowPos", 0) == 0 ||
         c.rfind("Sleep", 0) == 0 || c.rfind("DestroyIcon", 0) == 0)
       out.push_back(c);
   return out;

@@ -25,7 +25,8 @@ static_assert(sizeof(OSVERSIONINFOA) == kOsVersionInfoASize);
 static_assert(sizeof(TOKEN_PRIVILEGES) == kTokenPrivilegesOneSize);
 #if defined(__i386__)
 static_assert(sizeof(OSVERSIONINFOA) == 148);
-static_assert(NOTIFYICONDATAA_V1_SIZE == 88);
+static_assert(NOTIFYICONDATAW_V1_SIZE == 152);
+static_assert(NOTIFYICONDATAW_V2_SIZE == 936);
 static_assert(sizeof(tagPROCESSENTRY32) == 296);
 static_assert(sizeof(tagPROCESSENTRY32) == kProcessEntry32Size);
 static_assert(sizeof(TOKEN_PRIVILEGES) == 16);
@@ -75,7 +76,7 @@ SystemTime Win32OsPort::GetLocalTime() {
 
 // The program splits the line itself: CommandLineToArgvW's backslash rules
 // are not the ones its switches are read by.
-std::string Win32OsPort::GetCommandLineW() { return Narrow(::GetCommandLineW()); }
+std::string Win32OsPort::CommandLine() { return Narrow(::GetCommandLineW()); }
 
 std::string Win32OsPort::ModuleFileName() {
   std::wstring path(MAX_PATH, L'\0');
@@ -95,8 +96,8 @@ std::uint32_t Win32OsPort::GetLastError() { return ::GetLastError(); }
 // The wide call: the path is the exe's full path, which may hold characters
 // outside the ANSI code page. Where user32 can read the icons of a file
 // itself (Windows 2000 and later), shell32 is not loaded for it.
-std::uint32_t Win32OsPort::ExtractIconExA(const std::string& file, int index, Handle* large,
-                                          Handle* small, std::uint32_t count) {
+std::uint32_t Win32OsPort::ExtractFileIcons(const std::string& file, int index, Handle* large,
+                                            Handle* small, std::uint32_t count) {
   const std::wstring path = Widen(file);
   HICON l = nullptr, s = nullptr;
   UINT n = 0;
@@ -285,7 +286,7 @@ bool Win32OsPort::TerminateProcess(Handle process, std::uint32_t exitCode) {
 // The version calls and the shell take the wide path: a maker's name in
 // Japanese then reads right whatever the system's code page is.
 
-std::uint32_t Win32OsPort::GetFileVersionInfoSizeA(const std::string& filename,
+std::uint32_t Win32OsPort::GetFileVersionInfoSizeW(const std::string& filename,
                                                    std::uint32_t& handle) {
   DWORD h = 0;
   const DWORD size = ::GetFileVersionInfoSizeW(Widen(filename).c_str(), &h);
@@ -293,12 +294,12 @@ std::uint32_t Win32OsPort::GetFileVersionInfoSizeA(const std::string& filename,
   return size;
 }
 
-bool Win32OsPort::GetFileVersionInfoA(const std::string& filename, std::uint32_t handle,
+bool Win32OsPort::GetFileVersionInfoW(const std::string& filename, std::uint32_t handle,
                                       std::uint32_t len, void* data) {
   return ::GetFileVersionInfoW(Widen(filename).c_str(), handle, len, data) != 0;
 }
 
-bool Win32OsPort::VerQueryValueA(const void* block, const std::string& subBlock,
+bool Win32OsPort::VerQueryValueW(const void* block, const std::string& subBlock,
                                  std::string& value) {
   void* found = nullptr;
   UINT length = 0;
@@ -309,9 +310,8 @@ bool Win32OsPort::VerQueryValueA(const void* block, const std::string& subBlock,
   return true;
 }
 
-std::uintptr_t Win32OsPort::ShellExecuteA(Handle hwnd, const std::string& operation,
-                                          const std::string& file,
-                                          const std::string* parameters,
+std::uintptr_t Win32OsPort::ShellExecuteW(Handle hwnd, const std::string& operation,
+                                          const std::string& file, const std::string* parameters,
                                           const std::string* directory, std::int32_t showCmd) {
   const std::wstring params = parameters ? Widen(*parameters) : std::wstring();
   const std::wstring dir = directory ? Widen(*directory) : std::wstring();

@@ -1,5 +1,6 @@
-// The operating system behind OsPort: each method is the one system call it
-// is named after.
+// The operating system behind OsPort: each method makes the system call it is
+// named after, or the calls os_port.h names for it, with the text turned from
+// UTF-8 into UTF-16 at the system.
 #pragma once
 
 #include "platform/os_port.h"
@@ -10,7 +11,7 @@ class Win32OsPort final : public OsPort {
  public:
   SystemTime GetLocalTime() override;
 
-  std::string GetCommandLineW() override;
+  std::string CommandLine() override;
   std::string ModuleFileName() override;
   std::uint32_t GetLastError() override;
   std::string ErrorText(std::uint32_t code) override;
@@ -30,8 +31,8 @@ class Win32OsPort final : public OsPort {
   // os_port_win32_locale.cpp
   LocaleFormat GetLocaleFormat() override;
 
-  std::uint32_t ExtractIconExA(const std::string& file, int index, Handle* large, Handle* small,
-                               std::uint32_t count) override;
+  std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large, Handle* small,
+                                 std::uint32_t count) override;
 
   Handle OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
                     const std::string& name) override;
@@ -71,16 +72,14 @@ class Win32OsPort final : public OsPort {
                      std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
 
-  std::uint32_t GetFileVersionInfoSizeA(const std::string& filename,
+  std::uint32_t GetFileVersionInfoSizeW(const std::string& filename,
                                         std::uint32_t& handle) override;
-  bool GetFileVersionInfoA(const std::string& filename, std::uint32_t handle, std::uint32_t len,
+  bool GetFileVersionInfoW(const std::string& filename, std::uint32_t handle, std::uint32_t len,
                            void* data) override;
-  bool VerQueryValueA(const void* block, const std::string& subBlock,
-                      std::string& value) override;
+  bool VerQueryValueW(const void* block, const std::string& subBlock, std::string& value) override;
 
   // os_port_win32_shell.cpp
-  bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) override;
-  bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) override;
+  bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
@@ -89,14 +88,14 @@ class Win32OsPort final : public OsPort {
   void Sleep(std::uint32_t milliseconds) override;
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
-  std::string WideCharToMultiByte(std::uint32_t codePage, const std::string& text) override;
-  std::optional<std::string> WideCharToMultiByteExact(std::uint32_t codePage,
-                                                      const std::string& text) override;
-  std::string MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) override;
+  std::string Utf8ToCodePage(std::uint32_t codePage, const std::string& text) override;
+  std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
+                                                 const std::string& text) override;
+  std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
 
-  std::uintptr_t ShellExecuteA(Handle hwnd, const std::string& operation,
-                               const std::string& file, const std::string* parameters,
-                               const std::string* directory, std::int32_t showCmd) override;
+  std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation, const std::string& file,
+                               const std::string* parameters, const std::string* directory,
+                               std::int32_t showCmd) override;
 };
 
 }  // namespace nocturo::win32

@@ -86,8 +86,8 @@ bool Win32OsPort::ReplaceFileW(const std::string& replaced, const std::string& r
                         nullptr, nullptr) != 0;
 }
 
-std::optional<std::string> Win32OsPort::WideCharToMultiByteExact(std::uint32_t codePage,
-                                                                 const std::string& text) {
+std::optional<std::string> Win32OsPort::Utf8ToCodePageExact(std::uint32_t codePage,
+                                                            const std::string& text) {
   const std::wstring wide = Widen(text);
   if (wide.empty()) return std::string();
   BOOL usedDefault = FALSE;
@@ -102,7 +102,7 @@ std::optional<std::string> Win32OsPort::WideCharToMultiByteExact(std::uint32_t c
   return out;
 }
 
-std::string Win32OsPort::MultiByteToWideChar(std::uint32_t codePage, const std::string& bytes) {
+std::string Win32OsPort::CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) {
   if (bytes.empty()) return {};
   const int n =
       ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);

@@ -12,14 +12,13 @@
 
 namespace nocturo::win32 {
 
-// The record the program fills is the system's first form of it, whose tip
-// ends 64 bytes in (the later forms have room for 128).
-static_assert(NOTIFYICONDATAA_V1_SIZE == kNotifyIconDataAV1Size);
+// The records the program fills are the system's first form (the icon and
+// its tip) and second form (a balloon) of the wide record.
+static_assert(NOTIFYICONDATAW_V1_SIZE == kNotifyIconDataWV1Size);
+static_assert(NOTIFYICONDATAW_V2_SIZE == kNotifyIconDataWV2Size);
 
 namespace {
 HWND W(Handle h) { return reinterpret_cast<HWND>(h); }
-
-using NotifyFn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
 
 // UTF-8 text into a fixed field of wide characters, cut to fit with its NUL.
 template <std::size_t N>
@@ -29,13 +28,12 @@ void CopyWide(const std::string& text, wchar_t (&field)[N]) {
   std::copy_n(wide.begin(), n, field);
   field[n] = L'\0';
 }
-}  // namespace
 
-bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
-  // The tip is Shift-JIS bytes; the wide call shows it right whatever the
-  // system's code page.
+// The system's record of the program's one. The tip is Shift-JIS bytes; in
+// UTF-16 it reads right whatever the system's code page.
+NOTIFYICONDATAW WideNotifyIconData(const NotifyIconData& data) {
   NOTIFYICONDATAW nid{};
-  nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  nid.cbSize = data.cbSize;
   nid.hWnd = W(data.hWnd);
   nid.uID = data.uID;
   nid.uFlags = data.uFlags;
@@ -46,20 +44,17 @@ bool Win32OsPort::Shell_NotifyIconA(std::uint32_t message, const NotifyIconData&
   const int chars = ::MultiByteToWideChar(kShiftJisCodePage, 0, data.szTip.data(), bytes,
                                           nid.szTip, static_cast<int>(std::size(nid.szTip)) - 1);
   nid.szTip[std::max(chars, 0)] = L'\0';
-  const auto notify = FromDll<NotifyFn>(L"shell32.dll", "Shell_NotifyIconW");
-  return notify && notify(message, &nid) != FALSE;
-}
-
-bool Win32OsPort::Shell_NotifyIconW(std::uint32_t message, const NotifyIconBalloon& data) {
-  NOTIFYICONDATAW nid{};
-  nid.cbSize = NOTIFYICONDATAW_V2_SIZE;
-  nid.hWnd = W(data.hWnd);
-  nid.uID = data.uID;
-  nid.uFlags = data.uFlags;
   CopyWide(data.szInfo, nid.szInfo);
   nid.uTimeout = data.uTimeout;
   CopyWide(data.szInfoTitle, nid.szInfoTitle);
   nid.dwInfoFlags = data.dwInfoFlags;
+  return nid;
+}
+}  // namespace
+
+bool Win32OsPort::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) {
+  NOTIFYICONDATAW nid = WideNotifyIconData(data);
+  using NotifyFn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
   const auto notify = FromDll<NotifyFn>(L"shell32.dll", "Shell_NotifyIconW");
   return notify && notify(message, &nid) != FALSE;
 }
@@ -101,7 +96,7 @@ std::string Win32OsPort::GetTimeFormatW(std::uint32_t flags, const SystemTime& s
   return Narrow(buf);
 }
 
-std::string Win32OsPort::WideCharToMultiByte(std::uint32_t codePage, const std::string& text) {
+std::string Win32OsPort::Utf8ToCodePage(std::uint32_t codePage, const std::string& text) {
   const std::wstring wide = Widen(text);
   if (wide.empty()) return {};
   const int n = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
