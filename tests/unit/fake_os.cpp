@@ -34,6 +34,31 @@ std::string FakeOs::ErrorText(std::uint32_t code) {
   return code == 5 ? "アクセスが拒否されました。" : "エラー " + std::to_string(code);
 }
 
+std::string FakeOs::CommandLine() {
+  Log("CommandLine()");
+  return commandLine;
+}
+
+LocaleFormat FakeOs::GetLocaleFormat() {
+  Log("GetLocaleFormat()");
+  return locale;
+}
+
+std::uint32_t FakeOs::ExtractFileIcons(const std::string& file, int index, Handle* large,
+                                       Handle* small, std::uint32_t count) {
+  Log("ExtractFileIcons(\"" + file + "\", " + std::to_string(index) + ", " +
+      (large ? "large" : "NULL") + ", " + (small ? "small" : "NULL") + ", " +
+      std::to_string(count) + ")");
+  if (!iconsFound) return 0;
+  if (large) *large = largeIcon;
+  if (small) *small = smallIcon;
+  return 2;
+}
+
+void FakeOs::Sleep(std::uint32_t milliseconds) {
+  Log("Sleep(" + std::to_string(milliseconds) + ")");
+}
+
 Handle FakeOs::OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) {
   Log("OpenMutexA(" + HexText(access) + ", " + Bool(inherit) + ", \"" + name + "\")");
   if (!mutexExists) {

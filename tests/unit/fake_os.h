@@ -97,22 +97,6 @@ class FakeOs : public OsPort {
   std::string ModuleFileName() override { return moduleFileName; }
   std::uint32_t GetLastError() override { return lastError; }
   std::string ErrorText(std::uint32_t code) override;
-
-  // fake_os_files.cpp
-  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
-  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
-  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
-  bool DeleteFileW(const std::string& path) override;
-  std::uint32_t GetFileAttributesW(const std::string& path) override;
-  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
-  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
-                                 std::uint32_t unique, std::string& tempFileName) override;
-  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
-                    std::uint32_t flags) override;
-  // Code page 932 only.
-  std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
-                                                 const std::string& text) override;
-  std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
   std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large, Handle* small,
                                  std::uint32_t count) override;
   LocaleFormat GetLocaleFormat() override;
@@ -146,6 +130,7 @@ class FakeOs : public OsPort {
   bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
                         bool resume) override;
   std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) override;
+  void Sleep(std::uint32_t milliseconds) override;
 
   Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
   bool Process32First(Handle snapshot, ProcessEntry& entry) override;
@@ -162,17 +147,37 @@ class FakeOs : public OsPort {
                                const std::string* parameters, const std::string* directory,
                                std::int32_t showCmd) override;
 
-  // fake_os_shell.cpp
+  // fake_os_files.cpp
+  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
+  bool DeleteFileW(const std::string& path) override;
+  std::uint32_t GetFileAttributesW(const std::string& path) override;
+  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
+  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
+                                 std::uint32_t unique, std::string& tempFileName) override;
+  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
+                    std::uint32_t flags) override;
+
+  // fake_os_tray.cpp
   bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
+  bool DestroyIcon(Handle icon) override;
+
+  // fake_os_windows.cpp
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
-  bool DestroyIcon(Handle icon) override;
-  void Sleep(std::uint32_t milliseconds) override;
+
+  // fake_os_text_forms.cpp
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
+
+  // fake_os_code_pages.cpp: code page 932 only.
   std::string Utf8ToCodePage(std::uint32_t codePage, const std::string& text) override;
+  std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
+                                                 const std::string& text) override;
+  std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
 
   // Windows version presets.
   void SetVersion(std::uint32_t platform, std::uint32_t major, std::uint32_t minor);
@@ -182,6 +187,10 @@ class FakeOs : public OsPort {
   bool FileCallRefused() { return refusedFileCalls.count(++fileCalls) > 0; }
   std::size_t nextProcess_ = 0;
 };
+
+// Text from one iconv encoding to another, each character that does not
+// convert as '?' (as the system's conversion does).
+std::string Reencoded(const std::string& text, const char* from, const char* to);
 
 // A handle or flags as the fake writes them in its calls: "0x1A2B".
 std::string HexText(std::uint64_t v);

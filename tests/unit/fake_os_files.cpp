@@ -1,60 +1,16 @@
-// The fake's command line, locale, icons, in-memory disk and the code page
-// conversions of the settings file.
-#include "fake_os.h"
-
-#include <iconv.h>
-
+// The fake's in-memory disk: whole files by full path, their attributes, and
+// file calls that can be made to fail.
 #include <cstdio>
-#include <stdexcept>
+#include <string>
+
+#include "fake_os.h"
 
 namespace nocturo::testing {
 namespace {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// The text in another encoding, or nothing when a character has no form
-// there.
-std::optional<std::string> Converted(const std::string& text, const char* from, const char* to) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open");
-  std::string out(text.size() * 4 + 8, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* o = out.data();
-  std::size_t oLeft = out.size();
-  const bool ok = iconv(cd, &in, &inLeft, &o, &oLeft) != static_cast<std::size_t>(-1);
-  iconv_close(cd);
-  if (!ok) return std::nullopt;
-  out.resize(out.size() - oLeft);
-  return out;
-}
-
-void CheckCodePage(std::uint32_t codePage) {
-  if (codePage != kShiftJisCodePage) throw std::runtime_error("the fake knows code page 932 only");
-}
-
 }  // namespace
-
-std::string FakeOs::CommandLine() {
-  Log("CommandLine()");
-  return commandLine;
-}
-
-LocaleFormat FakeOs::GetLocaleFormat() {
-  Log("GetLocaleFormat()");
-  return locale;
-}
-
-std::uint32_t FakeOs::ExtractFileIcons(const std::string& file, int index, Handle* large,
-                                       Handle* small, std::uint32_t count) {
-  Log("ExtractFileIcons(" + Quoted(file) + ", " + std::to_string(index) + ", " +
-      (large ? "large" : "NULL") + ", " + (small ? "small" : "NULL") + ", " +
-      std::to_string(count) + ")");
-  if (!iconsFound) return 0;
-  if (large) *large = largeIcon;
-  if (small) *small = smallIcon;
-  return 2;
-}
 
 FileRead FakeOs::ReadWholeFile(const std::string& path, std::string& bytes) {
   Log("ReadWholeFile(" + Quoted(path) + ")");
@@ -157,19 +113,6 @@ bool FakeOs::ReplaceFileW(const std::string& replaced, const std::string& replac
   if (replaceDropsAttributes) attributes.erase(replaced);
   attributes.erase(replacement);
   return true;
-}
-
-std::optional<std::string> FakeOs::Utf8ToCodePageExact(std::uint32_t codePage,
-                                                       const std::string& text) {
-  Log("Utf8ToCodePageExact(" + std::to_string(codePage) + ", " + Quoted(text) + ")");
-  CheckCodePage(codePage);
-  return Converted(text, "UTF-8", "CP932");
-}
-
-std::string FakeOs::CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) {
-  Log("CodePageToUtf8(" + std::to_string(codePage) + ")");
-  CheckCodePage(codePage);
-  return Converted(bytes, "CP932", "UTF-8").value_or("");
 }
 
 }  // namespace nocturo::testing

@@ -260,6 +260,8 @@ std::uint32_t Win32OsPort::WaitForSingleObject(Handle handle, std::uint32_t mill
   return ::WaitForSingleObject(H(handle), milliseconds);
 }
 
+void Win32OsPort::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 Handle Win32OsPort::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {
   auto fn = Kernel32<SnapshotFn>("CreateToolhelp32Snapshot");
   if (!fn) return kInvalidHandleValue;

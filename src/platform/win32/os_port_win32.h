@@ -9,27 +9,13 @@ namespace nocturo::win32 {
 
 class Win32OsPort final : public OsPort {
  public:
+  // os_port_win32.cpp
   SystemTime GetLocalTime() override;
 
   std::string CommandLine() override;
   std::string ModuleFileName() override;
   std::uint32_t GetLastError() override;
   std::string ErrorText(std::uint32_t code) override;
-
-  // os_port_win32_files.cpp
-  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
-  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
-  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
-  bool DeleteFileW(const std::string& path) override;
-  std::uint32_t GetFileAttributesW(const std::string& path) override;
-  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
-  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
-                                 std::uint32_t unique, std::string& tempFileName) override;
-  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
-                    std::uint32_t flags) override;
-
-  // os_port_win32_locale.cpp
-  LocaleFormat GetLocaleFormat() override;
 
   std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large, Handle* small,
                                  std::uint32_t count) override;
@@ -78,24 +64,45 @@ class Win32OsPort final : public OsPort {
                            void* data) override;
   bool VerQueryValueW(const void* block, const std::string& subBlock, std::string& value) override;
 
-  // os_port_win32_shell.cpp
+  void Sleep(std::uint32_t milliseconds) override;
+  std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation, const std::string& file,
+                               const std::string* parameters, const std::string* directory,
+                               std::int32_t showCmd) override;
+
+  // os_port_win32_files.cpp
+  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
+  bool DeleteFileW(const std::string& path) override;
+  std::uint32_t GetFileAttributesW(const std::string& path) override;
+  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
+  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
+                                 std::uint32_t unique, std::string& tempFileName) override;
+  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
+                    std::uint32_t flags) override;
+
+  // os_port_win32_locale.cpp
+  LocaleFormat GetLocaleFormat() override;
+
+  // os_port_win32_tray.cpp
   bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
+  bool DestroyIcon(Handle icon) override;
+
+  // os_port_win32_windows.cpp
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
-  bool DestroyIcon(Handle icon) override;
-  void Sleep(std::uint32_t milliseconds) override;
+
+  // os_port_win32_text_forms.cpp
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
+
+  // os_port_win32_code_pages.cpp
   std::string Utf8ToCodePage(std::uint32_t codePage, const std::string& text) override;
   std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
                                                  const std::string& text) override;
   std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
-
-  std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation, const std::string& file,
-                               const std::string* parameters, const std::string* directory,
-                               std::int32_t showCmd) override;
 };
 
 }  // namespace nocturo::win32

@@ -1,5 +1,5 @@
 // Whole-file reads and writes for the settings file, by UTF-8 path through
-// the wide calls, and the conversions of its Unicode forms.
+// the wide calls.
 #include "platform/win32/os_port_win32.h"
 
 #include <windows.h>
@@ -84,32 +84,6 @@ bool Win32OsPort::ReplaceFileW(const std::string& replaced, const std::string& r
                                std::uint32_t flags) {
   return ::ReplaceFileW(Widen(replaced).c_str(), Widen(replacement).c_str(), nullptr, flags,
                         nullptr, nullptr) != 0;
-}
-
-std::optional<std::string> Win32OsPort::Utf8ToCodePageExact(std::uint32_t codePage,
-                                                            const std::string& text) {
-  const std::wstring wide = Widen(text);
-  if (wide.empty()) return std::string();
-  BOOL usedDefault = FALSE;
-  const int n =
-      ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(),
-                            static_cast<int>(wide.size()), nullptr, 0, nullptr, &usedDefault);
-  if (n <= 0 || usedDefault) return std::nullopt;
-  std::string out(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                        out.data(), n, nullptr, &usedDefault);
-  if (usedDefault) return std::nullopt;
-  return out;
-}
-
-std::string Win32OsPort::CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) {
-  if (bytes.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
-  return Narrow(wide);
 }
 
 }  // namespace nocturo::win32

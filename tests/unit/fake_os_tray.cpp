@@ -1,0 +1,59 @@
+// The fake's notification area: the icons it shows with their tips, and the
+// balloons on them.
+#include <string>
+
+#include "fake_os.h"
+
+namespace nocturo::testing {
+namespace {
+
+std::string ShownTip(const NotifyIconData& d) {
+  std::string bytes(d.szTip.data(), d.szTip.size());
+  bytes.resize(bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
+  return Reencoded(bytes, "CP932", "UTF-8");
+}
+
+}  // namespace
+
+// The shell reads as much of the record as its cbSize says: the first form
+// has the icon and its tip, the second a balloon too; it refuses any other
+// size. A balloon needs the icon it belongs to.
+bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
+  const char* verb = message == NIM_ADD      ? "NIM_ADD"
+                     : message == NIM_MODIFY ? "NIM_MODIFY"
+                     : message == NIM_DELETE ? "NIM_DELETE"
+                                             : "?";
+  if (d.uFlags & NIF_INFO)
+    Log("Shell_NotifyIconW(" + std::string(verb) + ", {" + std::to_string(d.cbSize) + ", " +
+        HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + HexText(d.uFlags) + ", \"" +
+        d.szInfoTitle + "\", \"" + d.szInfo + "\", " + std::to_string(d.dwInfoFlags) + "})");
+  else
+    Log("Shell_NotifyIconW(" + std::string(verb) + ", {" + std::to_string(d.cbSize) + ", " +
+        HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + std::to_string(d.uFlags) + ", " +
+        HexText(d.uCallbackMessage) + ", " + HexText(d.hIcon) + ", \"" + ShownTip(d) + "\"})");
+  if (d.cbSize != kNotifyIconDataWV1Size && d.cbSize != kNotifyIconDataWV2Size) return false;
+  switch (message) {
+    case NIM_ADD:
+      if (!notifyAddOk || trayIcons.count(d.uID)) return false;
+      trayIcons[d.uID] = ShownTip(d);
+      return true;
+    case NIM_MODIFY:
+      if (!trayIcons.count(d.uID)) return false;
+      if (d.uFlags & NIF_INFO) {
+        if (!balloonsOk || d.cbSize < kNotifyIconDataWV2Size) return false;
+        balloons.push_back(d.szInfoTitle + "|" + d.szInfo);
+      }
+      return true;
+    case NIM_DELETE:
+      return trayIcons.erase(d.uID) > 0;
+    default:
+      return false;
+  }
+}
+
+bool FakeOs::DestroyIcon(Handle icon) {
+  Log("DestroyIcon(" + HexText(icon) + ")");
+  return icon != kNullHandle;
+}
+
+}  // namespace nocturo::testing
