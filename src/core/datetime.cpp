@@ -1,38 +1,23 @@
 #include "core/datetime.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace nocturo {
 namespace {
 
-// Days from 1970-01-01 for a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
+namespace chr = std::chrono;
 
-void CivilFromDays(std::int64_t z, int& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
+// Day 0 of a TDateTime.
+constexpr chr::sys_days kEpoch = chr::sys_days{chr::year{1899} / chr::December / 30};
 
-constexpr std::int64_t kEpochOffsetDays = 25569;  // 1899-12-30 .. 1970-01-01
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
+// A month or a day past its end is not refused but carries into the next
+// (the 13th month is the next year's first, the 0th day the last of the
+// month before): the calendar is reached through the first of the month, and
+// the rest are plain counts from there.
+chr::sys_days DayOf(int year, int month, int day) {
+  const chr::year_month first = chr::year{year} / chr::January + chr::months{month - 1};
+  return chr::sys_days{first / 1} + chr::days{day - 1};
 }
 
 }  // namespace
@@ -51,31 +36,26 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
                          int millisecond) {
-  const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month),
-                                          static_cast<unsigned>(day)) + kEpochOffsetDays;
-  return FromMilliseconds(days * kMsPerDay +
-                          ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond);
+  const chr::milliseconds midnight = DayOf(year, month, day) - kEpoch;
+  return FromMilliseconds(midnight.count() + ((hour * 60LL + minute) * 60 + second) * 1000 +
+                          millisecond);
 }
 
 SystemTime DecodeDateTime(TDateTime value) {
-  const std::int64_t ms = ToMilliseconds(value);
-  const std::int64_t days = FloorDiv(ms, kMsPerDay);
-  std::int64_t rest = ms - days * kMsPerDay;
-  int y;
-  unsigned m, d;
-  CivilFromDays(days - kEpochOffsetDays, y, m, d);
+  const chr::milliseconds ms{ToMilliseconds(value)};
+  const chr::days days = chr::floor<chr::days>(ms);
+  const chr::sys_days day = kEpoch + days;
+  const chr::year_month_day date{day};
+  const chr::hh_mm_ss<chr::milliseconds> time{ms - days};
   SystemTime st;
-  st.wYear = static_cast<std::uint16_t>(y);
-  st.wMonth = static_cast<std::uint16_t>(m);
-  st.wDay = static_cast<std::uint16_t>(d);
-  // 1899-12-30 was a Saturday (6); Sunday is 0.
-  st.wDayOfWeek = static_cast<std::uint16_t>(((days % 7) + 7 + 6) % 7);
-  st.wMilliseconds = static_cast<std::uint16_t>(rest % 1000);
-  rest /= 1000;
-  st.wSecond = static_cast<std::uint16_t>(rest % 60);
-  rest /= 60;
-  st.wMinute = static_cast<std::uint16_t>(rest % 60);
-  st.wHour = static_cast<std::uint16_t>(rest / 60);
+  st.wYear = static_cast<std::uint16_t>(static_cast<int>(date.year()));
+  st.wMonth = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
+  st.wDay = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
+  st.wDayOfWeek = static_cast<std::uint16_t>(chr::weekday{day}.c_encoding());
+  st.wHour = static_cast<std::uint16_t>(time.hours().count());
+  st.wMinute = static_cast<std::uint16_t>(time.minutes().count());
+  st.wSecond = static_cast<std::uint16_t>(time.seconds().count());
+  st.wMilliseconds = static_cast<std::uint16_t>(time.subseconds().count());
   return st;
 }
 
@@ -85,12 +65,13 @@ TDateTime SystemTimeToDateTime(const SystemTime& st) {
 }
 
 TDateTime DateOf(TDateTime value) {
-  return FromMilliseconds(FloorDiv(ToMilliseconds(value), kMsPerDay) * kMsPerDay);
+  const chr::milliseconds ms{ToMilliseconds(value)};
+  return FromMilliseconds(chr::milliseconds{chr::floor<chr::days>(ms)}.count());
 }
 
 TDateTime TimeOf(TDateTime value) {
-  const std::int64_t ms = ToMilliseconds(value);
-  return FromMilliseconds(ms - FloorDiv(ms, kMsPerDay) * kMsPerDay);
+  const chr::milliseconds ms{ToMilliseconds(value)};
+  return FromMilliseconds((ms - chr::floor<chr::days>(ms)).count());
 }
 
 }  // namespace nocturo
