@@ -37,16 +37,8 @@ Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
 }
 
 void Tfrmnocturocount::FormCreate() {
-  static const struct {
-    const char* code;
-    const char* word;
-  } words[] = {
-      {kLogoff, "ログオフ"},   {kShutdown, "シャットダウン"}, {kPoweroff, "電源オフ"},
-      {kReboot, "再起動"},     {kSuspend, "サスペンド"},      {kHibernation, "休止"},
-  };
   std::string sentence = "秒後に";
-  for (const auto& w : words)
-    if (main_.ActionCode == w.code) sentence += w.word;
+  if (const Action* action = ActionOfCode(main_.ActionCode)) sentence += action->countDownWord;
   sentence += "します。";
   Lbl02.SetCaption(sentence);
 }

@@ -1,8 +1,8 @@
 #include "defaults/Untnocturoset.h"
 
-#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
@@ -15,10 +15,19 @@ using ui::Rect;
 
 namespace {
 
-// The combo box's items and the action codes they stand for.
-constexpr std::array<const char*, 5> kCodes = {kLogoff, kShutdown, kReboot, kSuspend,
-                                               kHibernation};
-constexpr int kShutdownItem = 1;
+// The combo box's items stand for the actions that can be the default, in
+// their order.
+std::vector<std::string> ItemsOf(const std::vector<const Action*>& actions) {
+  std::vector<std::string> items;
+  for (const Action* a : actions) items.push_back(a->defaultsItem);
+  return items;
+}
+
+int ItemOf(const std::vector<const Action*>& actions, const std::string& code) {
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    if (code == actions[i]->code) return static_cast<int>(i);
+  return -1;
+}
 
 }  // namespace
 
@@ -26,8 +35,7 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
     : Form("frmnocturoSet", "Nocturo", 222, 223),
       GB01("GB01", this, Rect{0, 0, 222, 177}, 0, "デフォルト設定"),
       LblCnt1("LblCnt1", &GB01, Rect{10, 150, 77, 12}, "カウントダウン："),
-      CB01("CB01", &GB01, Rect{45, 20, 170, 20}, 0,
-           {"ログオフ", "シャットダウン(電源を切る)", "再起動", "サスペンド", "休止状態"}),
+      CB01("CB01", &GB01, Rect{45, 20, 170, 20}, 0, ItemsOf(DefaultableActions())),
       Lbl01("Lbl01", &GB01, Rect{10, 25, 30, 12}, "動作："),
       Lbl02("Lbl02", &GB01, Rect{10, 50, 54, 12}, "予定時間："),
       DTPTime("DTPTime", &GB01, Rect{69, 45, 113, 20}, 1, PickerKind::Time, kTimeOfDayFormat),
@@ -51,7 +59,7 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
   GB01.align = ui::Align::Top;
 
   // As the form loads: the second item, the time-of-day modes, 0:30.
-  CB01.SetItemIndex(kShutdownItem);
+  CB01.SetItemIndex(ItemOf(DefaultableActions(), kShutdown));
   RB01.SetChecked(true);
   RB03.SetChecked(true);
   DTPTime.SetTime(EncodeTime(0, 30));
@@ -66,8 +74,8 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
 }
 
 void TfrmnocturoSet::FormCreate() {
-  for (std::size_t i = 0; i < kCodes.size(); ++i)
-    if (main_.DefCommand == kCodes[i]) CB01.SetItemIndex(static_cast<int>(i));
+  const int item = ItemOf(DefaultableActions(), main_.DefCommand);
+  if (item >= 0) CB01.SetItemIndex(item);
   EdtCnt.SetText(std::to_string(main_.DefCount));
   if (main_.DefMode == "after") RB02.SetChecked(true);
   if (main_.DefWakeMode == "after") RB04.SetChecked(true);
@@ -104,9 +112,10 @@ void TfrmnocturoSet::BtnOKClick() {
     return;
   }
   MemIniFile ini(main_.os(), SettingsPath(main_.os().ModuleFileName()));
+  const std::vector<const Action*> actions = DefaultableActions();
   const int item = CB01.ItemIndex();
   const std::string command =
-      item >= 0 && item < static_cast<int>(kCodes.size()) ? kCodes[item] : kShutdown;
+      item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code : kShutdown;
   const std::string mode = RB01.Checked() ? "just" : "after";
   const std::string wakeMode = RB03.Checked() ? "just" : "after";
   ini.WriteString(kSectionDefault, kKeyCommand, command);

@@ -14,6 +14,10 @@ using ui::Rect;
 namespace {
 constexpr const char* kDateFormat = "yyyy/MM/dd";
 constexpr const char* kTimeFormat = "HH時 mm分";
+
+const char* CaptionOf(ui::RadioButton Tfrmnocturo::*radio) {
+  return ActionOfRadio(radio)->radioCaption;
+}
 }  // namespace
 
 Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
@@ -21,12 +25,12 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       GroupBox1("GroupBox1", this, Rect{0, 0, 222, 200}, 0, "予定時間"),
       DTPDate("DTPDate", &GroupBox1, Rect{10, 15, 105, 20}, 0, PickerKind::Date, kDateFormat),
       DTPTime("DTPTime", &GroupBox1, Rect{120, 15, 90, 20}, 1, PickerKind::Time, kTimeFormat),
-      RB01("RB01", &GroupBox1, Rect{30, 40, 100, 15}, 2, "ログオフ"),
-      RB02("RB02", &GroupBox1, Rect{30, 55, 167, 15}, 3, "シャットダウン(電源を切る)"),
-      RB03("RB03", &GroupBox1, Rect{90, 80, 100, 15}, 4, "電源を切る"),
-      RB04("RB04", &GroupBox1, Rect{30, 70, 100, 15}, 5, "再起動"),
-      RB05("RB05", &GroupBox1, Rect{30, 85, 143, 15}, 6, "サスペンド(スタンバイ)"),
-      RB06("RB06", &GroupBox1, Rect{30, 100, 143, 15}, 7, "休止状態"),
+      RB01("RB01", &GroupBox1, Rect{30, 40, 100, 15}, 2, CaptionOf(&Tfrmnocturo::RB01)),
+      RB02("RB02", &GroupBox1, Rect{30, 55, 167, 15}, 3, CaptionOf(&Tfrmnocturo::RB02)),
+      RB03("RB03", &GroupBox1, Rect{90, 80, 100, 15}, 4, CaptionOf(&Tfrmnocturo::RB03)),
+      RB04("RB04", &GroupBox1, Rect{30, 70, 100, 15}, 5, CaptionOf(&Tfrmnocturo::RB04)),
+      RB05("RB05", &GroupBox1, Rect{30, 85, 143, 15}, 6, CaptionOf(&Tfrmnocturo::RB05)),
+      RB06("RB06", &GroupBox1, Rect{30, 100, 143, 15}, 7, CaptionOf(&Tfrmnocturo::RB06)),
       ChkWake("ChkWake", &GroupBox1, Rect{15, 120, 79, 17}, 8, "復帰させる"),
       DTPWakeDate("DTPWakeDate", &GroupBox1, Rect{108, 120, 100, 20}, 9, PickerKind::Date,
                   kDateFormat),
@@ -35,7 +39,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       Chk01("Chk01", &GroupBox1, Rect{15, 140, 95, 17}, 11, "強制的に終了"),
       Chk02("Chk02", &GroupBox1, Rect{15, 160, 81, 17}, 12, "今すぐ実行"),
       BtnDef("BtnDef", &GroupBox1, Rect{126, 165, 85, 25}, 13, "デフォルト設定"),
-      RB07("RB07", &GroupBox1, Rect{144, 72, 73, 17}, 14, "RB07"),
+      RB07("RB07", &GroupBox1, Rect{144, 72, 73, 17}, 14, CaptionOf(&Tfrmnocturo::RB07)),
       Pnl01("Pnl01", this, Rect{0, 200, 222, 35}, 1),
       BtnOK("BtnOK", &Pnl01, Rect{85, 5, 60, 25}, 0, "設定", ui::ButtonKind::OK),
       BtnCancel("BtnCancel", &Pnl01, Rect{160, 5, 60, 25}, 1, "終了", ui::ButtonKind::Cancel),

@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "main/actions.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/os_port.h"
 
 namespace nocturo {
-
-// Action codes and their Japanese labels.
-inline constexpr const char* kLogoff = "logoff";
-inline constexpr const char* kShutdown = "shutdown";
-inline constexpr const char* kPoweroff = "poweroff";
-inline constexpr const char* kReboot = "reboot";
-inline constexpr const char* kSuspend = "suspend";
-inline constexpr const char* kHibernation = "hibernation";
-inline constexpr const char* kAlarm = "alarm";
-
-// The Japanese word for an action code; empty for an unknown code.
-const char* ActionLabelOf(const std::string& code);
 
 // A moment as the tip shows it: the user's short date, then the long time
 // unless the moment is a midnight.
@@ -157,6 +146,9 @@ class Tfrmnocturo : public ui::Form {
   void Refuse();
   void UseBuiltInDefaults();
   std::string Switch(std::size_t n);
+  // Whether a command-line switch may choose the action here: only the NT
+  // family hibernates.
+  bool FamilyCanRun(const Action& action) const;
   TDateTime Now();
 
   ui::Application& app_;

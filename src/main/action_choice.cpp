@@ -3,30 +3,11 @@
 
 namespace nocturo {
 
-const char* ActionLabelOf(const std::string& code) {
-  static const struct {
-    const char* code;
-    const char* label;
-  } labels[] = {
-      {kLogoff, "ログオフ"},   {kShutdown, "シャットダウン"}, {kPoweroff, "電源オフ"},
-      {kReboot, "再起動"},     {kSuspend, "サスペンド"},      {kHibernation, "休止"},
-      {kAlarm, "アラーム"},
-  };
-  for (const auto& l : labels)
-    if (code == l.code) return l.label;
-  return "";
-}
-
 void Tfrmnocturo::RBClick() {
-  const struct {
-    const ui::RadioButton& button;
-    const char* code;
-  } rows[] = {{RB01, kLogoff},  {RB02, kShutdown}, {RB03, kPoweroff},   {RB04, kReboot},
-              {RB05, kSuspend}, {RB06, kHibernation}, {RB07, kAlarm}};
-  for (const auto& row : rows) {
-    if (row.button.Checked()) {
-      ActionCode = row.code;
-      ActionLabel = ActionLabelOf(ActionCode);
+  for (const Action& action : Actions()) {
+    if ((this->*action.radio).Checked()) {
+      ActionCode = action.code;
+      ActionLabel = action.label;
       break;
     }
   }
@@ -39,8 +20,8 @@ void Tfrmnocturo::RBClick() {
 }
 
 bool Tfrmnocturo::ActionChosen() const {
-  for (const ui::RadioButton* rb : {&RB01, &RB02, &RB03, &RB04, &RB05, &RB06, &RB07})
-    if (rb->Checked()) return true;
+  for (const Action& action : Actions())
+    if ((this->*action.radio).Checked()) return true;
   return false;
 }
 

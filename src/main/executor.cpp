@@ -16,15 +16,10 @@ void Tfrmnocturo::shutdown() {
   // The checked radio button decides; RB03 is never looked at. With none
   // checked nothing is carried out: an earlier choice that the window no
   // longer shows is no choice.
-  const struct {
-    const ui::RadioButton& button;
-    const char* code;
-  } rows[] = {{RB01, kLogoff},  {RB02, kShutdown},    {RB04, kReboot},
-              {RB05, kSuspend}, {RB06, kHibernation}, {RB07, kAlarm}};
   const char* chosen = nullptr;
-  for (const auto& row : rows) {
-    if (row.button.Checked()) {
-      chosen = row.code;
+  for (const Action& action : Actions()) {
+    if (action.executed && (this->*action.radio).Checked()) {
+      chosen = action.code;
       break;
     }
   }

@@ -46,15 +46,9 @@ void Tfrmnocturo::MInowClick() {
   DTPWakeDate.SetValue(wake);
   DTPWakeTime.SetValue(DTPWakeDate.Value());
 
-  const struct {
-    const char* code;
-    ui::RadioButton& button;
-  } defaults[] = {
-      {kLogoff, RB01}, {kShutdown, RB02}, {kReboot, RB04}, {kSuspend, RB05}, {kHibernation, RB06},
-  };
-  for (const auto& d : defaults) {
-    if (DefCommand == d.code) {
-      d.button.SetChecked(true);
+  for (const Action* action : DefaultableActions()) {
+    if (DefCommand == action->code) {
+      (this->*action->radio).SetChecked(true);
       break;
     }
   }

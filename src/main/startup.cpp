@@ -1,5 +1,6 @@
 // The start-up sequence, the command-line switches and the quit button.
 #include <string>
+#include <string_view>
 
 #include "core/command_line.h"
 #include "main/Untnocturo.h"
@@ -48,18 +49,8 @@ void Tfrmnocturo::StartUp(bool& vetted) {
   // Checking a radio button that was not checked runs RBClick. The switch
   // comes after the capability rule, so it checks its button even where
   // that rule has disabled it.
-  const std::string action = Switch(1);
-  if (action == "/l") {
-    RB01.SetChecked(true);
-  } else if (action == "/r") {
-    RB04.SetChecked(true);
-  } else if (action == "/sd") {
-    RB02.SetChecked(true);
-  } else if (action == "/h") {
-    if (OSType == "NT") RB06.SetChecked(true);
-  } else if (action == "/sus") {
-    RB05.SetChecked(true);
-  }
+  if (const Action* action = ActionOfSwitch(Switch(1)); action && FamilyCanRun(*action))
+    (this->*action->radio).SetChecked(true);
   if (Switch(2) == "/unc") Chk01.SetChecked(false);
 }
 
@@ -79,16 +70,11 @@ void Tfrmnocturo::FormShow() {
   RBClick();
   // A switch runs the count-down and the action before the window appears;
   // nothing is armed for it.
-  const std::string action = Switch(1);
-  if (action == "/l" || action == "/r" || action == "/sd" || action == "/sus") {
-    if (CountDown(CountSec)) shutdown();
-  }
-  if (action == "/h") {
-    if (OSType != "NT") {
+  if (const Action* action = ActionOfSwitch(Switch(1))) {
+    if (!FamilyCanRun(*action))
       app_.ShowMessage(kHibernateNeedsNtMessage);
-    } else if (CountDown(CountSec)) {
+    else if (CountDown(CountSec))
       shutdown();
-    }
   }
   // No sender: brings ActionCode, ActionLabel and the force and wake controls
   // in line with the checked radio button before the window appears.
@@ -96,6 +82,10 @@ void Tfrmnocturo::FormShow() {
 }
 
 void Tfrmnocturo::BtnCancelClick() { Close(); }
+
+bool Tfrmnocturo::FamilyCanRun(const Action& action) const {
+  return std::string_view(action.code) != kHibernation || OSType == "NT";
+}
 
 std::string Tfrmnocturo::Switch(std::size_t n) {
   const std::vector<std::string> args = SplitCommandLine(os_.CommandLine());

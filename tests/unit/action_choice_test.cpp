@@ -2,6 +2,7 @@
 // button, and which controls are available for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -52,6 +53,28 @@ INSTANTIATE_TEST_SUITE_P(Radios, ActionCodeTable,
                          [](const auto& info) { return std::string(info.param.radio); });
 
 using ActionChoice = WindowTest;
+
+// Every radio button of the window chooses exactly one action, and each of
+// an action's keys (code, radio button, switch) finds that action again: a
+// button left out, or a key given twice, would leave an action that nothing
+// can choose.
+TEST_F(ActionChoice, EveryRadioButtonAndKeyLeadsToExactlyOneAction) {
+  Tfrmnocturo& w = Constructed();
+  std::vector<std::string> radios;
+  for (const ui::Control* c : w.GroupBox1.Children())
+    if (c->kind() == ui::ControlKind::RadioButton) radios.push_back(c->Name());
+  std::vector<std::string> chosenBy;
+  for (const Action& action : Actions()) {
+    SCOPED_TRACE(action.code);
+    chosenBy.push_back((w.*action.radio).Name());
+    EXPECT_EQ(ActionOfCode(action.code), &action);
+    EXPECT_EQ(ActionOfRadio(action.radio), &action);
+    if (action.commandSwitch) EXPECT_EQ(ActionOfSwitch(action.commandSwitch), &action);
+  }
+  std::sort(radios.begin(), radios.end());
+  std::sort(chosenBy.begin(), chosenBy.end());
+  EXPECT_EQ(chosenBy, radios);
+}
 
 TEST_F(ActionChoice, NoRadioCheckedKeepsCodeAndLabelAndDisablesWakeControlsAndSet) {
   Tfrmnocturo& w = Constructed();
