@@ -3,8 +3,9 @@
 
 #include "nocturo.h"
 #include "platform/win32/os_port_win32.h"
+#include "platform/win32/program_icons.h"
 #include "platform/win32/text.h"
-#include "platform/win32/win32_app.h"
+#include "platform/win32/app/application.h"
 
 #include <commctrl.h>
 
@@ -15,8 +16,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   InitCommonControlsEx(&icc);
 
   try {
+    // Outlives both: the window class and the tray keep showing the icons.
+    nocturo::win32::ProgramIcons icons(instance);
     nocturo::win32::Win32OsPort os;
-    nocturo::win32::Win32Application app(instance);
+    nocturo::win32::Win32Application app(instance, icons);
     return nocturo::RunNocturo(os, app);
   } catch (const std::exception& e) {
     // Whatever went wrong outside a window's handlers: say so, and still end

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/app/application.h"
+#include "platform/win32/forms/form_peer.h"
+#include "platform/win32/guard.h"
 #include "platform/win32/text.h"
-#include "platform/win32/win32_app.h"
-#include "platform/win32/win32_peers.h"
 
 namespace nocturo::win32 {
 
@@ -45,7 +46,7 @@ LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
 
 bool Win32Application::IsProgramWindow(HWND hwnd) const {
   return hwnd && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId() &&
-         (PeerOfWindow(hwnd) || (IsWindowVisible(hwnd) && IsBox(hwnd)));
+         (windows_.OfWindow(hwnd) || (IsWindowVisible(hwnd) && IsBox(hwnd)));
 }
 
 namespace {
@@ -64,8 +65,7 @@ BOOL CALLBACK Win32Application::CollectProgramWindow(HWND hwnd, LPARAM param) {
 
 std::vector<ui::TopWindow> Win32Application::TopWindows() const {
   Walk walk{this, {}};
-  EnumThreadWindows(GetCurrentThreadId(), &CollectProgramWindow,
-                    reinterpret_cast<LPARAM>(&walk));
+  EnumThreadWindows(GetCurrentThreadId(), &CollectProgramWindow, reinterpret_cast<LPARAM>(&walk));
   return walk.found;
 }
 
@@ -75,7 +75,7 @@ HWND Win32Application::ActiveOwner() const {
   if (active && IsProgramWindow(active) && IsWindowVisible(active) && !IsIconic(active))
     return active;
   if (main_)
-    if (FormPeer* p = PeerOf(*main_); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd))
+    if (FormPeer* p = windows_.Of(*main_); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd))
       return p->hwnd;
   return nullptr;
 }
@@ -135,7 +135,7 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
   Disable(modal_.Open(IdOf(peer.hwnd), TopWindows()));
 
   PositionForm(peer);
-  Guard([&] { form.RunShowOnce(); });
+  Guard(*this, [&] { form.RunShowOnce(); });
   if (form.modalResult() == ui::ModalResult::None && !terminated_) {
     peer.shownOnce = true;
     ShowWindow(peer.hwnd, SW_SHOW);
@@ -152,8 +152,8 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
     form.SetShowing(true);
     // Timer ticks and every other message keep flowing meanwhile.
     while (form.modalResult() == ui::ModalResult::None) {
-      if (!PumpOne()) {
-        PostQuitMessage(static_cast<int>(quitCode_));  // the outer loop ends too
+      if (!loop_.PumpOne()) {
+        PostQuitMessage(static_cast<int>(loop_.QuitCode()));  // the outer loop ends too
         break;
       }
       if (terminated_ || mainClosed_) break;
@@ -170,7 +170,7 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
   const ui::ModalResult result = form.modalResult();
   form.SetModalState(false);
   form.SetShowing(false);
-  DestroyWindowOf(form);
+  windows_.Remove(form);
   return result;
 }
 

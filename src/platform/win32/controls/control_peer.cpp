@@ -1,0 +1,192 @@
+#include "platform/win32/controls/control_peer.h"
+
+#include <windows.h>
+// The common controls' header wants the Windows types first.
+#include <commctrl.h>
+
+#include "platform/layout.h"
+#include "platform/win32/controls/control_kinds.h"
+#include "platform/win32/controls/fonts.h"
+#include "platform/win32/forms/focus.h"
+#include "platform/win32/forms/form_host.h"
+#include "platform/win32/forms/form_peer.h"
+#include "platform/win32/text.h"
+
+namespace nocturo::win32 {
+
+using ui::Control;
+using ui::ControlKind;
+using ui::Prop;
+
+bool ShownInForm(const Control& c) {
+  for (const Control* p = &c; p && p->kind() != ControlKind::Form; p = p->Parent())
+    if (!p->Visible()) return false;
+  return true;
+}
+
+bool EnabledInForm(const Control& c) {
+  for (const Control* p = &c; p && p->kind() != ControlKind::Form; p = p->Parent())
+    if (!p->Enabled()) return false;
+  return true;
+}
+
+const ControlKindPeer kPanelPeer{};
+
+const ControlKindPeer& KindPeerFor(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox:
+      return kGroupBoxPeer;
+    case ControlKind::Label:
+      return kLabelPeer;
+    case ControlKind::Button:
+      return kButtonPeer;
+    case ControlKind::CheckBox:
+      return kCheckBoxPeer;
+    case ControlKind::RadioButton:
+      return kRadioButtonPeer;
+    case ControlKind::DateTimePicker:
+      return kDatePickerPeer;
+    case ControlKind::Edit:
+      return kEditPeer;
+    case ControlKind::ComboBox:
+      return kComboBoxPeer;
+    case ControlKind::Image:
+      return kImagePeer;
+    case ControlKind::Form:
+    case ControlKind::Panel:
+      break;
+  }
+  return kPanelPeer;
+}
+
+ControlPeer::ControlPeer(FormPeer& owner, Control& model, int id)
+    : owner(owner), model(model), kind(KindPeerFor(model.kind())), id(id) {}
+
+void ControlPeer::Create(const Control* previous) {
+  if (!kind.describeWindow) return;
+  NativeWindowStyle made;
+  made.tabStop = model.TabStop();
+  kind.describeWindow(*this, made, previous);
+  DWORD style = WS_CHILD | made.style;
+  if (ShownInForm(model)) style |= WS_VISIBLE;
+  if (!EnabledInForm(model)) style |= WS_DISABLED;
+  if (made.tabStop) style |= WS_TABSTOP;
+  if (made.startsGroup) style |= WS_GROUP;
+  const std::wstring text = made.showsCaption ? Widen(model.Caption()) : std::wstring();
+
+  const ui::Rect r = owner.dpi.Px(ui::FormRect(model));
+  hwnd =
+      CreateWindowExW(made.exStyle, made.windowClass, text.c_str(), style, r.left, r.top, r.width,
+                      r.height, owner.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                      owner.host.Instance(), nullptr);
+  if (!hwnd) return;
+  HFONT font = owner.host.ControlFonts().For(model, owner.dpi.value);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (kind.created) kind.created(*this, font);
+  Place();
+  if (model.showHint && !model.hint.empty()) AddHint();
+}
+
+void ControlPeer::AddHint() {
+  if (!owner.tooltip) {
+    owner.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner.hwnd,
+                                    nullptr, owner.host.Instance(), nullptr);
+    if (!owner.tooltip) return;
+    // The system's tip font may lack Japanese.
+    SendMessageW(
+        owner.tooltip, WM_SETFONT,
+        reinterpret_cast<WPARAM>(owner.host.ControlFonts().For(owner.form, owner.dpi.value)),
+        FALSE);
+  }
+  hint = Widen(model.hint);
+  TTTOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = owner.hwnd;
+  ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  ti.lpszText = hint.data();
+  SendMessageW(owner.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void ControlPeer::Push(Prop what) {
+  if (!owner.alive) return;
+  switch (what) {
+    case Prop::Enabled:
+      ForSubtree(&ControlPeer::SyncEnabled);
+      return;
+    case Prop::Visible:
+      ForSubtree(&ControlPeer::SyncVisible);
+      return;
+    case Prop::Bounds:
+      ForSubtree(&ControlPeer::Place);
+      return;
+    default:
+      break;
+  }
+  if (!hwnd) return;
+  pushing = true;
+  if (kind.pushState)
+    kind.pushState(*this, what);
+  else if (what == Prop::Caption)
+    ShowCaption();
+  pushing = false;
+}
+
+void ControlPeer::ShowCaption() { SetWindowTextW(hwnd, Widen(model.Caption()).c_str()); }
+
+void ControlPeer::ForSubtree(void (ControlPeer::*fn)()) {
+  (this->*fn)();
+  for (auto& other : owner.controls) {
+    if (other.get() == this) continue;
+    for (const Control* p = other->model.Parent(); p; p = p->Parent())
+      if (p == &model) {
+        (other.get()->*fn)();
+        break;
+      }
+  }
+}
+
+void ControlPeer::SyncEnabled() {
+  if (!hwnd) return;
+  const bool enable = EnabledInForm(model);
+  if (enable == (IsWindowEnabled(hwnd) != FALSE)) return;
+  if (!enable) NoteFocusLeaving();
+  EnableWindow(hwnd, enable);
+}
+
+void ControlPeer::SyncVisible() {
+  if (!hwnd) return;
+  const bool show = ShownInForm(model);
+  if (show == (IsWindowVisible(hwnd) != FALSE)) return;
+  if (!show) NoteFocusLeaving();
+  ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
+}
+
+void ControlPeer::NoteFocusLeaving() {
+  // A disabled or hidden control loses the focus to nowhere, and with it the
+  // keyboard. The form model moves it on (to the default button) once the
+  // change is done, provided it knows the focus was here.
+  HWND focus = GetFocus();
+  if (focus && (focus == hwnd || IsChild(hwnd, focus)) && owner.form.ActiveControl() != &model)
+    owner.form.UserFocused(model);
+}
+
+void ControlPeer::Place() {
+  if (!hwnd) return;
+  ui::Rect r = owner.dpi.Px(ui::FormRect(model));
+  if (kind.fit) kind.fit(*this, r);
+  SetWindowPos(hwnd, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (kind.placed) kind.placed(*this, r);
+}
+
+bool ControlPeer::TakesClick(UINT code) const {
+  // A click gives the control the focus first. When the control that lost
+  // it took it back (an edit box refusing what was typed), the click is
+  // dropped. A double click on a radio button arrives as BN_DOUBLECLICKED
+  // after its BN_CLICKED: the button is checked already.
+  return code == BN_CLICKED && !ProgramMovesFocus() && !owner.form.ClickRefused(model);
+}
+
+}  // namespace nocturo::win32

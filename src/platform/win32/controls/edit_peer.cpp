@@ -1,0 +1,50 @@
+// A one-line edit box: the user's typing reported as it comes, and leaving it
+// for another control of the form reported as an exit (which may take the
+// focus back).
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/controls/control_kinds.h"
+#include "platform/win32/forms/form_peer.h"
+#include "platform/win32/text.h"
+
+namespace nocturo::win32 {
+
+namespace {
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  const int n = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(std::max(n, 0)));
+  return text;
+}
+
+void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Control*) {
+  made.windowClass = L"EDIT";
+  made.style = ES_LEFT | ES_AUTOHSCROLL;
+  made.exStyle = WS_EX_CLIENTEDGE;
+}
+
+void Command(ControlPeer& peer, UINT code) {
+  auto& edit = static_cast<ui::Edit&>(peer.model);
+  if (code == EN_CHANGE && !peer.pushing) {
+    edit.UserText(Narrow(WindowText(peer.hwnd)));
+  } else if (code == EN_KILLFOCUS) {
+    // Only a move to another control of the same form is an exit; a switch
+    // to another program or a message box is not.
+    FormPeer& form = peer.owner;
+    HWND to = GetFocus();
+    ControlPeer* next = to && IsChild(form.hwnd, to) ? form.ControlOfWindow(to) : nullptr;
+    if (next) form.form.FocusLeaves(edit, &next->model);
+  }
+}
+
+// Entering an edit box selects its text, as Tab does.
+void FocusArriving(ControlPeer& peer) { SendMessageW(peer.hwnd, EM_SETSEL, 0, -1); }
+
+}  // namespace
+
+const ControlKindPeer kEditPeer{
+    .describeWindow = DescribeWindow, .command = Command, .focusArriving = FocusArriving};
+
+}  // namespace nocturo::win32

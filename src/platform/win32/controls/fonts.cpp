@@ -1,0 +1,31 @@
+#include "platform/win32/controls/fonts.h"
+
+#include "platform/form.h"
+#include "platform/win32/text.h"
+
+namespace nocturo::win32 {
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : made_) DeleteObject(font);
+}
+
+HFONT Fonts::For(const ui::Control& control, int dpi) {
+  const ui::Control* c = &control;
+  while (c->Parent()) c = c->Parent();
+  const ui::FontSpec& wanted =
+      control.font ? *control.font
+                   : (c->kind() == ui::ControlKind::Form ? static_cast<const ui::Form*>(c)->formFont
+                                                         : ui::FontSpec{});
+  auto key = std::make_tuple(wanted.name, wanted.height, wanted.charset, wanted.bold, dpi);
+  auto it = made_.find(key);
+  if (it != made_.end()) return it->second;
+  const int height = MulDiv(wanted.height, dpi, 96);
+  HFONT font =
+      CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                  static_cast<BYTE>(wanted.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(wanted.name).c_str());
+  made_.emplace(key, font);
+  return font;
+}
+
+}  // namespace nocturo::win32

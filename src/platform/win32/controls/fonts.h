@@ -1,0 +1,29 @@
+// The fonts of the program's controls, one per face, size and DPI, made on
+// first use and kept until the program ends.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/controls.h"
+
+namespace nocturo::win32 {
+
+class Fonts final {
+ public:
+  Fonts() = default;
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  // The control's font (its own, else its form's) at `dpi`.
+  HFONT For(const ui::Control& control, int dpi);
+
+ private:
+  std::map<std::tuple<std::string, int, int, bool, int>, HFONT> made_;
+};
+
+}  // namespace nocturo::win32

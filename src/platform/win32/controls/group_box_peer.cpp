@@ -1,0 +1,20 @@
+// A group box: a frame with a caption, drawn behind the controls that stand
+// in it (they stand on the form itself: a group box passes no notifications
+// on to its parent).
+#include "platform/win32/controls/control_kinds.h"
+
+namespace nocturo::win32 {
+
+namespace {
+
+void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Control*) {
+  made.windowClass = L"BUTTON";
+  made.style = BS_GROUPBOX;
+  made.tabStop = false;
+}
+
+}  // namespace
+
+const ControlKindPeer kGroupBoxPeer{.describeWindow = DescribeWindow};
+
+}  // namespace nocturo::win32

@@ -1,0 +1,88 @@
+// The native side of one form: its top-level window, the peers of its
+// controls and its timers. Made and owned by the application object
+// (app/form_windows.h) through the little it needs of it (form_host.h);
+// the form model reaches it as its observer.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/win32/win32_dpi.h"
+
+namespace nocturo::win32 {
+
+class FormHost;
+class ControlPeer;
+
+struct FormPeer final : ui::ControlObserver {
+  FormPeer(FormHost& host, ui::Form& form);
+  ~FormPeer() override;
+  FormPeer(const FormPeer&) = delete;
+  FormPeer& operator=(const FormPeer&) = delete;
+
+  void Changed(ui::Control&, ui::Prop what) override { Push(what); }
+
+  // --- The window (form_window.cpp) ---
+  // Makes the window at the form's client size and the screen's DPI, owned
+  // by `owner`, its controls and its timers. Throws when the system makes no
+  // window.
+  void CreateWindowAndControls(HWND owner);
+  // Lets go of the models (no message reaches them from now on) and destroys
+  // the window, with its timers and tool tip.
+  void DestroyWindowAndControls();
+  // The form's state that the model changed (caption, enabled, focus, close
+  // box), onto the window.
+  void Push(ui::Prop what);
+  // A timer of the form started, stopped or changed its interval.
+  void SyncTimer(ui::Timer& timer);
+  // The peer of a window of the form: a control's, or one of its parts'
+  // (a picker's spin buttons, a combo box's edit).
+  ControlPeer* ControlOfWindow(HWND window) const;
+
+  // --- Place and size (form_placement.cpp) ---
+  // Centred on `area` (screen coordinates), its caption kept on the screen.
+  void CentreOn(const RECT& area);
+  void CentreOnScreen();
+  // Centred on the restored place of `window` (also while it is minimized),
+  // or on the screen when there is none to centre on.
+  void CentreOnWindow(HWND window);
+  // The window's restored place, also while it is minimized.
+  ui::Rect RestoredBounds() const;
+  // The model laid out for a client area of `width` x `height` pixels, and
+  // the controls moved to match.
+  void Relayout(int width, int height);
+  // No smaller than the aligned controls' minimum sizes allow.
+  void LimitTrackSize(MINMAXINFO& info) const;
+  // Moved to a screen of another DPI: fonts, frame and layout at the new
+  // scale, in the place the system suggests.
+  void ChangeDpi(int dpi, const RECT& suggested);
+
+  // --- Messages (form_messages.cpp) ---
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  FormHost& host;
+  ui::Form& form;
+  HWND hwnd = nullptr;
+  HWND tooltip = nullptr;
+  // Cleared before the window is torn down: from then on no message reaches
+  // the model (a control losing the focus while it is destroyed, say).
+  bool alive = true;
+  bool shownOnce = false;
+  // A restore that came before the first showing has asked for it.
+  bool firstShowingPosted = false;
+  Dpi dpi;  // the window's; its layout is made at 96
+  std::vector<std::unique_ptr<ControlPeer>> controls;
+
+ private:
+  void CreateControls();
+};
+
+// The window class of every form's window.
+inline constexpr wchar_t kFormWindowClass[] = L"NocturoForm";
+
+}  // namespace nocturo::win32
