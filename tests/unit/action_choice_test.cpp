@@ -69,7 +69,9 @@ TEST_F(ActionChoice, EveryRadioButtonAndKeyLeadsToExactlyOneAction) {
     chosenBy.push_back((w.*action.radio).Name());
     EXPECT_EQ(ActionOfCode(action.code), &action);
     EXPECT_EQ(ActionOfRadio(action.radio), &action);
-    if (action.commandSwitch) EXPECT_EQ(ActionOfSwitch(action.commandSwitch), &action);
+    if (action.commandSwitch) {
+      EXPECT_EQ(ActionOfSwitch(action.commandSwitch), &action);
+    }
   }
   std::sort(radios.begin(), radios.end());
   std::sort(chosenBy.begin(), chosenBy.end());
