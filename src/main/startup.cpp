@@ -44,7 +44,7 @@ void Tfrmnocturo::StartUp(bool& vetted) {
   MInowClick();
   Chk01.SetChecked(true);
   ScrChange("base");
-  os_.ExtractFileIcons(os_.ModuleFileName(), 0, &IconLarge, &IconSmall, 1);
+  os_.ProgramIcons(IconLarge, IconSmall);
 
   // Checking a radio button that was not checked runs RBClick. The switch
   // comes after the capability rule, so it checks its button even where

@@ -72,11 +72,7 @@ void Tfrmnocturo::TaskbarCreated() {
   if (InTray) os_.Shell_NotifyIconW(NIM_ADD, TrayData);
 }
 
-void Tfrmnocturo::FormClose() {
-  ReleaseShutdownReason();
-  if (OSType != "NT") return;
-  os_.DestroyIcon(IconSmall);
-  os_.DestroyIcon(IconLarge);
-}
+// The icons are the program's shared ones, released when it exits.
+void Tfrmnocturo::FormClose() { ReleaseShutdownReason(); }
 
 }  // namespace nocturo

@@ -244,12 +244,11 @@ class OsPort {
   virtual bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
                             std::uint32_t flags) = 0;
 
-  // The icons of a file (the exe): the first `count` from `index`, large and
-  // small; the number of icons extracted. PrivateExtractIconsW at the system's
-  // two icon sizes where user32 has it, else ExtractIconExW; both looked up at
-  // run time. The path is UTF-8.
-  virtual std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large,
-                                         Handle* small, std::uint32_t count) = 0;
+  // The program's own icon, large and small: loaded once from the exe's
+  // resources (LoadImageW) and shared with the window class and the About
+  // dialog, so that nobody but the real port releases them, at exit. Null
+  // handles when the resource cannot be loaded.
+  virtual void ProgramIcons(Handle& large, Handle& small) = 0;
 
   // The user's time format (from LOCALE_STIMEFORMAT and the locale's
   // separators and designators), its texts in the ANSI code page, and that
@@ -276,7 +275,6 @@ class OsPort {
   virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
   virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                             std::uint32_t flags) = 0;
-  virtual bool DestroyIcon(Handle icon) = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
 
   // The reason Windows shows for a window that holds up a log-off or

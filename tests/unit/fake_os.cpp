@@ -44,15 +44,10 @@ LocaleFormat FakeOs::GetLocaleFormat() {
   return locale;
 }
 
-std::uint32_t FakeOs::ExtractFileIcons(const std::string& file, int index, Handle* large,
-                                       Handle* small, std::uint32_t count) {
-  Log("ExtractFileIcons(\"" + file + "\", " + std::to_string(index) + ", " +
-      (large ? "large" : "NULL") + ", " + (small ? "small" : "NULL") + ", " +
-      std::to_string(count) + ")");
-  if (!iconsFound) return 0;
-  if (large) *large = largeIcon;
-  if (small) *small = smallIcon;
-  return 2;
+void FakeOs::ProgramIcons(Handle& large, Handle& small) {
+  Log("ProgramIcons()");
+  large = iconsFound ? largeIcon : kNullHandle;
+  small = iconsFound ? smallIcon : kNullHandle;
 }
 
 void FakeOs::Sleep(std::uint32_t milliseconds) {

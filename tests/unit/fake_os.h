@@ -43,7 +43,8 @@ class FakeOs : public OsPort {
   // ReplaceFileW gives the file the replacement's attributes (as Wine 8
   // does) instead of keeping its own.
   bool replaceDropsAttributes = false;
-  // ExtractFileIcons: the handles it gives, or none when it finds no icon.
+  // ProgramIcons: the handles it gives, or null ones when the exe's icon
+  // cannot be loaded.
   bool iconsFound = true;
   Handle largeIcon = 0x9100, smallIcon = 0x9200;
 
@@ -97,8 +98,7 @@ class FakeOs : public OsPort {
   std::string ModuleFileName() override { return moduleFileName; }
   std::uint32_t GetLastError() override { return lastError; }
   std::string ErrorText(std::uint32_t code) override;
-  std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large, Handle* small,
-                                 std::uint32_t count) override;
+  void ProgramIcons(Handle& large, Handle& small) override;
   LocaleFormat GetLocaleFormat() override;
 
   Handle OpenMutexA(std::uint32_t access, bool inherit, const std::string& name) override;
@@ -161,7 +161,6 @@ class FakeOs : public OsPort {
 
   // fake_os_tray.cpp
   bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
-  bool DestroyIcon(Handle icon) override;
 
   // fake_os_windows.cpp
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;

@@ -51,9 +51,4 @@ bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
   }
 }
 
-bool FakeOs::DestroyIcon(Handle icon) {
-  Log("DestroyIcon(" + HexText(icon) + ")");
-  return icon != kNullHandle;
-}
-
 }  // namespace nocturo::testing

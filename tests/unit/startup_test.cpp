@@ -63,11 +63,10 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
   form.FormCreate();
 
   EXPECT_EQ(os.calls,
-            (std::vector<std::string>{
-                "GetLocaleFormat()", "ReadWholeFile(\"" + kIni + "\")", "GetVersionExA(size 148)",
-                "IsPwrShutdownAllowed()", "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
-                "ExtractFileIcons(\"C:\\nocturo\\nocturo.exe\", 0, large, small, 1)",
-                "CommandLine()", "CommandLine()"}));
+            (std::vector<std::string>{"GetLocaleFormat()", "ReadWholeFile(\"" + kIni + "\")",
+                                      "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
+                                      "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
+                                      "ProgramIcons()", "CommandLine()", "CommandLine()"}));
   EXPECT_EQ(form.CountSec, 42);
   EXPECT_FALSE(form.InTray);
   EXPECT_EQ(form.IconLarge, os.largeIcon);

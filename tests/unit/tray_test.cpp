@@ -1,6 +1,6 @@
 // The notification-area icon: in on every minimize with a tip that names the
 // action and the moment, out on a double-click or at the target, back after
-// the shell restarts, and the icons released on closing.
+// the shell restarts.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -25,12 +25,13 @@ std::vector<std::string> TrayCalls(const std::vector<std::string>& calls) {
   std::vector<std::string> out;
   for (const std::string& c : calls)
     if (c.rfind("Shell_NotifyIconW", 0) == 0 || c.rfind("SetWindowPos", 0) == 0 ||
-        c.rfind("Sleep", 0) == 0 || c.rfind("DestroyIcon", 0) == 0)
+        c.rfind("Sleep", 0) == 0)
       out.push_back(c);
   return out;
 }
 
-// The exe's icons, as the fake extracts them: large 0x9100, small 0x9200.
+// The program's icons, as the fake shares them: large 0x9100, small 0x9200;
+// the tray shows the small one.
 using Tray = WindowTest;
 
 TEST_F(Tray, MinimizingAddsTheIconWithTheUnsetTipAndHidesTheTaskbarButton) {
@@ -209,22 +210,29 @@ TEST_F(Tray, AfterTheShellRestartsTheSameIconComesBack) {
   EXPECT_TRUE(os.calls.empty());
 }
 
-TEST_F(Tray, ClosingReleasesBothIconsOnTheNtFamilyOnly) {
+// The icons are the program's, shared with its other windows: closing the
+// main window, in the tray or not, on either family, releases none of them and
+// leaves the icon to the program's exit.
+TEST_F(Tray, ClosingLeavesTheSharedIconsAndTheTrayAlone) {
   for (const bool nt : {true, false}) {
-    SCOPED_TRACE(nt ? "NT" : "9x");
-    FakeOs sys;
-    FakeApp host;
-    if (!nt) sys.SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
-    Tfrmnocturo form(host, sys);
-    frmnocturo = &form;
-    host.CreateForm(form);
-    host.ShowForm(form);
-    sys.calls.clear();
-    form.Close();
-    EXPECT_TRUE(host.mainClosed);
-    EXPECT_EQ(TrayCalls(sys.calls),
-              nt ? (std::vector<std::string>{"DestroyIcon(0x9200)", "DestroyIcon(0x9100)"})
-                 : std::vector<std::string>{});
+    for (const bool inTray : {false, true}) {
+      SCOPED_TRACE(std::string(nt ? "NT" : "9x") + (inTray ? ", in the tray" : ""));
+      FakeOs sys;
+      FakeApp host;
+      if (!nt) sys.SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
+      Tfrmnocturo form(host, sys);
+      frmnocturo = &form;
+      host.CreateForm(form);
+      host.ShowForm(form);
+      if (inTray) host.Minimize();
+      ASSERT_EQ(form.InTray, inTray);
+      sys.calls.clear();
+      form.Close();
+      EXPECT_TRUE(host.mainClosed);
+      EXPECT_EQ(TrayCalls(sys.calls), std::vector<std::string>{});
+      EXPECT_EQ(form.IconLarge, sys.largeIcon);
+      EXPECT_EQ(form.IconSmall, sys.smallIcon);
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cwchar>
 
 #include "platform/win32/lazy_dll.h"
+#include "platform/win32/program_icons.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
 
@@ -93,32 +94,9 @@ std::string Win32OsPort::ModuleFileName() {
 
 std::uint32_t Win32OsPort::GetLastError() { return ::GetLastError(); }
 
-// The wide call: the path is the exe's full path, which may hold characters
-// outside the ANSI code page. Where user32 can read the icons of a file
-// itself (Windows 2000 and later), shell32 is not loaded for it.
-std::uint32_t Win32OsPort::ExtractFileIcons(const std::string& file, int index, Handle* large,
-                                            Handle* small, std::uint32_t count) {
-  const std::wstring path = Widen(file);
-  HICON l = nullptr, s = nullptr;
-  UINT n = 0;
-  using PrivateExtractFn = UINT(WINAPI*)(LPCWSTR, int, int, int, HICON*, UINT*, UINT, UINT);
-  using ExtractFn = UINT(WINAPI*)(LPCWSTR, int, HICON*, HICON*, UINT);
-  if (const auto extract = FromDll<PrivateExtractFn>(L"user32.dll", "PrivateExtractIconsW");
-      extract && count == 1) {
-    if (large &&
-        extract(path.c_str(), index, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                &l, nullptr, 1, LR_DEFAULTCOLOR) == 1)
-      ++n;
-    if (small &&
-        extract(path.c_str(), index, GetSystemMetrics(SM_CXSMICON),
-                GetSystemMetrics(SM_CYSMICON), &s, nullptr, 1, LR_DEFAULTCOLOR) == 1)
-      ++n;
-  } else if (const auto shell = FromDll<ExtractFn>(L"shell32.dll", "ExtractIconExW")) {
-    n = shell(path.c_str(), index, large ? &l : nullptr, small ? &s : nullptr, count);
-  }
-  if (large) *large = reinterpret_cast<Handle>(l);
-  if (small) *small = reinterpret_cast<Handle>(s);
-  return n;
+void Win32OsPort::ProgramIcons(Handle& large, Handle& small) {
+  large = reinterpret_cast<Handle>(icons_.Large());
+  small = reinterpret_cast<Handle>(icons_.Small());
 }
 
 std::string Win32OsPort::ErrorText(std::uint32_t code) {

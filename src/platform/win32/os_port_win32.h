@@ -7,8 +7,14 @@
 
 namespace nocturo::win32 {
 
+class ProgramIcons;
+
 class Win32OsPort final : public OsPort {
  public:
+  // The icons are the ones the application's windows show; they outlive the
+  // port.
+  explicit Win32OsPort(win32::ProgramIcons& icons) : icons_(icons) {}
+
   // os_port_win32.cpp
   SystemTime GetLocalTime() override;
 
@@ -17,8 +23,7 @@ class Win32OsPort final : public OsPort {
   std::uint32_t GetLastError() override;
   std::string ErrorText(std::uint32_t code) override;
 
-  std::uint32_t ExtractFileIcons(const std::string& file, int index, Handle* large, Handle* small,
-                                 std::uint32_t count) override;
+  void ProgramIcons(Handle& large, Handle& small) override;
 
   Handle OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
                     const std::string& name) override;
@@ -86,7 +91,6 @@ class Win32OsPort final : public OsPort {
 
   // os_port_win32_tray.cpp
   bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
-  bool DestroyIcon(Handle icon) override;
 
   // os_port_win32_windows.cpp
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
@@ -103,6 +107,9 @@ class Win32OsPort final : public OsPort {
   std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
                                                  const std::string& text) override;
   std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
+
+ private:
+  win32::ProgramIcons& icons_;
 };
 
 }  // namespace nocturo::win32

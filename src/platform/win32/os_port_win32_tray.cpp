@@ -61,8 +61,4 @@ bool Win32OsPort::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData&
   return notify && notify(message, &nid) != FALSE;
 }
 
-bool Win32OsPort::DestroyIcon(Handle icon) {
-  return ::DestroyIcon(reinterpret_cast<HICON>(icon)) != FALSE;
-}
-
 }  // namespace nocturo::win32

@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     // Outlives both: the window class and the tray keep showing the icons.
     nocturo::win32::ProgramIcons icons(instance);
-    nocturo::win32::Win32OsPort os;
+    nocturo::win32::Win32OsPort os(icons);
     nocturo::win32::Win32Application app(instance, icons);
     return nocturo::RunNocturo(os, app);
   } catch (const std::exception& e) {
