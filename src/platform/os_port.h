@@ -1,6 +1,6 @@
 // The operating system as the program sees it: one method per system call it
 // makes, taking the arguments the program passes, so that a test can check
-// every call. win32/os_port_win32*.cpp is the real thing; tests use a fake.
+// every call. win32/port/ is the real thing; tests use a fake.
 // Handles are opaque integers; 0 is the null handle.
 //
 // A method named after a system call makes that call, in the form its name

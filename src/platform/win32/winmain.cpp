@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "nocturo.h"
-#include "platform/win32/os_port_win32.h"
+#include "platform/win32/port/os_port_win32.h"
 #include "platform/win32/program_icons.h"
 #include "platform/win32/text.h"
 #include "platform/win32/app/application.h"

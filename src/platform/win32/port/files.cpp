@@ -1,7 +1,7 @@
 // Whole-file reads and writes for the settings file, by UTF-8 path through
 // the wide calls.
-#include "platform/win32/os_port_win32.h"
-
+#include "platform/win32/port/os_port_win32.h"
+// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include <algorithm>
@@ -54,8 +54,7 @@ bool Win32OsPort::WriteNewFile(const std::string& path, const std::string& bytes
   return ::CloseHandle(file) && ok;
 }
 
-bool Win32OsPort::MoveFileExW(const std::string& from, const std::string& to,
-                              std::uint32_t flags) {
+bool Win32OsPort::MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) {
   return ::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), flags) != 0;
 }
 

@@ -1,8 +1,8 @@
 // The user's time format for the settings file's times. The texts come from
 // the wide locale calls and are handed on in the ANSI code page, the
 // encoding of the file they are compared with and written into.
-#include "platform/win32/os_port_win32.h"
-
+#include "platform/win32/port/os_port_win32.h"
+// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include <string>

@@ -1,6 +1,6 @@
 // Windows as the shell sees them: a window's place in the z-order and on the
 // taskbar, and the reason it gives for holding up a log-off or shutdown.
-#include "platform/win32/os_port_win32.h"
+#include "platform/win32/port/os_port_win32.h"
 // Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The notification-area icon: the program's record turned into the shell's
 // wide one and handed to Shell_NotifyIconW.
-#include "platform/win32/os_port_win32.h"
+#include "platform/win32/port/os_port_win32.h"
 // Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>
@@ -18,6 +18,10 @@ namespace nocturo::win32 {
 // its tip) and second form (a balloon) of the wide record.
 static_assert(NOTIFYICONDATAW_V1_SIZE == kNotifyIconDataWV1Size);
 static_assert(NOTIFYICONDATAW_V2_SIZE == kNotifyIconDataWV2Size);
+#if defined(__i386__)
+static_assert(NOTIFYICONDATAW_V1_SIZE == 152);
+static_assert(NOTIFYICONDATAW_V2_SIZE == 936);
+#endif
 
 namespace {
 

@@ -1,0 +1,104 @@
+// The system's version and power capabilities, the shutdown privilege, and
+// the log-off, shutdown and power calls.
+#include "platform/win32/port/os_port_win32.h"
+
+// Before the system headers: os_port.h names its constants after their macros.
+#include <windows.h>
+// The power calls want the Windows types first.
+#include <powrprof.h>
+
+#include <cstring>
+
+#include "platform/win32/port/handles.h"
+
+namespace nocturo::win32 {
+
+// The records handed to the system have the sizes the program was written for.
+static_assert(sizeof(OSVERSIONINFOA) == kOsVersionInfoASize);
+static_assert(sizeof(TOKEN_PRIVILEGES) == kTokenPrivilegesOneSize);
+#if defined(__i386__)
+static_assert(sizeof(OSVERSIONINFOA) == 148);
+static_assert(sizeof(TOKEN_PRIVILEGES) == 16);
+#endif
+
+bool Win32OsPort::GetVersionExA(OsVersionInfo& info) {
+  OSVERSIONINFOA vi;
+  std::memset(&vi, 0, sizeof vi);
+  vi.dwOSVersionInfoSize = sizeof vi;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  const BOOL ok = ::GetVersionExA(&vi);
+#pragma GCC diagnostic pop
+  if (!ok) return false;
+  info.dwOSVersionInfoSize = vi.dwOSVersionInfoSize;
+  info.dwMajorVersion = vi.dwMajorVersion;
+  info.dwMinorVersion = vi.dwMinorVersion;
+  info.dwBuildNumber = vi.dwBuildNumber;
+  info.dwPlatformId = vi.dwPlatformId;
+  return true;
+}
+
+std::uint8_t Win32OsPort::IsPwrShutdownAllowed() { return ::IsPwrShutdownAllowed(); }
+std::uint8_t Win32OsPort::IsPwrSuspendAllowed() { return ::IsPwrSuspendAllowed(); }
+std::uint8_t Win32OsPort::IsPwrHibernateAllowed() { return ::IsPwrHibernateAllowed(); }
+
+Handle Win32OsPort::GetCurrentProcess() { return U(::GetCurrentProcess()); }
+
+bool Win32OsPort::OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) {
+  HANDLE t = nullptr;
+  const BOOL ok = ::OpenProcessToken(H(process), desiredAccess, &t);
+  token = U(t);
+  return ok != 0;
+}
+
+bool Win32OsPort::LookupPrivilegeValueA(const std::string* systemName, const std::string& name,
+                                        Luid& luid) {
+  LUID l{};
+  const BOOL ok =
+      ::LookupPrivilegeValueA(systemName ? systemName->c_str() : nullptr, name.c_str(), &l);
+  luid.LowPart = l.LowPart;
+  luid.HighPart = l.HighPart;
+  return ok != 0;
+}
+
+bool Win32OsPort::AdjustTokenPrivileges(Handle token, bool disableAll,
+                                        const TokenPrivileges& newState, std::uint32_t bufferLength,
+                                        TokenPrivileges* previousState,
+                                        std::uint32_t* returnLength) {
+  TOKEN_PRIVILEGES next{};
+  next.PrivilegeCount = newState.PrivilegeCount;
+  next.Privileges[0].Luid.LowPart = newState.luid.LowPart;
+  next.Privileges[0].Luid.HighPart = newState.luid.HighPart;
+  next.Privileges[0].Attributes = newState.Attributes;
+  TOKEN_PRIVILEGES previous{};
+  DWORD length = returnLength ? *returnLength : 0;
+  const BOOL ok = ::AdjustTokenPrivileges(H(token), disableAll, &next, bufferLength,
+                                          previousState ? &previous : nullptr,
+                                          returnLength ? &length : nullptr);
+  if (previousState) {
+    previousState->PrivilegeCount = previous.PrivilegeCount;
+    previousState->luid.LowPart = previous.Privileges[0].Luid.LowPart;
+    previousState->luid.HighPart = previous.Privileges[0].Luid.HighPart;
+    previousState->Attributes = previous.Privileges[0].Attributes;
+  }
+  if (returnLength) *returnLength = length;
+  return ok != 0;
+}
+
+bool Win32OsPort::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
+  return ::ExitWindowsEx(flags, reserved) != 0;
+}
+
+bool Win32OsPort::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
+  return ::SetSuspendState(hibernate, forceCritical, disableWakeEvent) != 0;
+}
+
+bool Win32OsPort::SetSystemPowerState(bool suspend, bool force) {
+  return ::SetSystemPowerState(suspend, force) != 0;
+}
+
+std::uint32_t Win32OsPort::SetThreadExecutionState(std::uint32_t flags) {
+  return ::SetThreadExecutionState(flags);
+}
+
+}  // namespace nocturo::win32

@@ -1,0 +1,81 @@
+// The running processes: ToolHelp's walk (looked up at run time: NT 4.0's
+// kernel32 lacks it), and ending one of them.
+#include "platform/win32/port/os_port_win32.h"
+
+// Before the system headers: os_port.h names its constants after their macros.
+#include <windows.h>
+// Under UNICODE tlhelp32.h renames the process walk to its W form; the
+// program uses the ANSI record and entries.
+#include <tlhelp32.h>
+#undef Process32First
+#undef Process32Next
+#undef PROCESSENTRY32
+
+#include <cstring>
+
+#include "platform/win32/port/handles.h"
+
+namespace nocturo::win32 {
+
+#if defined(__i386__)
+static_assert(sizeof(tagPROCESSENTRY32) == 296);
+static_assert(sizeof(tagPROCESSENTRY32) == kProcessEntry32Size);
+#endif
+
+namespace {
+
+// The ToolHelp functions are looked up by name: kernel32 of NT 4.0 lacks them.
+// The names are the ANSI entries (Process32First, not Process32FirstW).
+using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
+using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, tagPROCESSENTRY32*);
+
+FARPROC Kernel32Proc(const char* name) {
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  return kernel ? GetProcAddress(kernel, name) : nullptr;
+}
+
+template <typename Fn>
+Fn Kernel32(const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(Kernel32Proc(name)));
+}
+
+bool WalkProcess(const char* name, Handle snapshot, ProcessEntry& entry) {
+  auto fn = Kernel32<ProcessWalkFn>(name);
+  if (!fn) return false;
+  tagPROCESSENTRY32 pe;
+  std::memset(&pe, 0, sizeof pe);
+  // The program asks for the record it knows (296 bytes on 32-bit Windows);
+  // the system wants the size of the record it fills on this architecture.
+  pe.dwSize = sizeof pe;
+  if (!fn(H(snapshot), &pe)) return false;
+  entry.th32ProcessID = pe.th32ProcessID;
+  entry.szExeFile.assign(pe.szExeFile, strnlen(pe.szExeFile, sizeof pe.szExeFile));
+  return true;
+}
+
+}  // namespace
+
+Handle Win32OsPort::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {
+  auto fn = Kernel32<SnapshotFn>("CreateToolhelp32Snapshot");
+  if (!fn) return kInvalidHandleValue;
+  return U(fn(flags, processId));
+}
+
+bool Win32OsPort::Process32First(Handle snapshot, ProcessEntry& entry) {
+  return WalkProcess("Process32First", snapshot, entry);
+}
+
+bool Win32OsPort::Process32Next(Handle snapshot, ProcessEntry& entry) {
+  return WalkProcess("Process32Next", snapshot, entry);
+}
+
+Handle Win32OsPort::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
+                                std::uint32_t processId) {
+  return U(::OpenProcess(desiredAccess, inheritHandle, processId));
+}
+
+bool Win32OsPort::TerminateProcess(Handle process, std::uint32_t exitCode) {
+  return ::TerminateProcess(H(process), exitCode) != 0;
+}
+
+}  // namespace nocturo::win32

@@ -1,0 +1,38 @@
+// A file's version block and its values. The wide calls: a maker's name in
+// Japanese then reads right whatever the system's code page is.
+#include "platform/win32/port/os_port_win32.h"
+
+// Before the system headers: os_port.h names its constants after their macros.
+#include <windows.h>
+
+#include <cwchar>
+
+#include "platform/win32/text.h"
+
+namespace nocturo::win32 {
+
+std::uint32_t Win32OsPort::GetFileVersionInfoSizeW(const std::string& filename,
+                                                   std::uint32_t& handle) {
+  DWORD h = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(Widen(filename).c_str(), &h);
+  handle = h;
+  return size;
+}
+
+bool Win32OsPort::GetFileVersionInfoW(const std::string& filename, std::uint32_t handle,
+                                      std::uint32_t len, void* data) {
+  return ::GetFileVersionInfoW(Widen(filename).c_str(), handle, len, data) != 0;
+}
+
+bool Win32OsPort::VerQueryValueW(const void* block, const std::string& subBlock,
+                                 std::string& value) {
+  void* found = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(block, Widen(subBlock).c_str(), &found, &length) || !found) return false;
+  // A text value's length counts characters, its NUL included or not.
+  const auto* text = static_cast<const wchar_t*>(found);
+  value = Narrow(std::wstring(text, wcsnlen(text, length)));
+  return true;
+}
+
+}  // namespace nocturo::win32
