@@ -191,10 +191,19 @@ inline std::optional<std::pair<int, int>> ScreenCentre(const Drive& drive,
 }
 
 // A real click on the control with this caption, in the window with this title.
+// The list is taken again until the control is in it (up to 5 s): on a
+// loaded machine one driver run now and then lists nothing.
 inline void ClickOn(const Drive& drive, const std::vector<std::string>& window,
                     const std::string& caption, const std::string& title = "Nocturo") {
-  std::vector<ControlInfo> all = ListOf(drive, window, title);
-  const ControlInfo* c = Find(all, caption);
+  std::vector<ControlInfo> all;
+  const ControlInfo* c = nullptr;
+  WaitUntil(
+      [&] {
+        all = ListOf(drive, window, title);
+        c = Find(all, caption);
+        return c != nullptr;
+      },
+      Millis(5000));
   ASSERT_NE(c, nullptr) << "no control " << caption;
   std::optional<std::pair<int, int>> at = ScreenCentre(drive, window, title, *c);
   ASSERT_TRUE(at.has_value()) << "where is " << caption;
