@@ -4,8 +4,6 @@
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
-#include <exception>
-
 #include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/context_menu.h"
 #include "platform/win32/forms/focus.h"
@@ -33,14 +31,9 @@ LRESULT CALLBACK FormPeer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
   if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   if (!peer || !peer->alive) return DefWindowProcW(hwnd, msg, wParam, lParam);
   // No exception may unwind through the system's frames.
-  try {
-    return peer->HandleMessage(msg, wParam, lParam);
-  } catch (const std::exception& e) {
-    peer->host.Application().ShowError(e.what());
-  } catch (...) {
-    peer->host.Application().ShowError("Unknown error");
-  }
-  return 0;
+  LRESULT result = 0;
+  Guard(peer->host.Application(), [&] { result = peer->HandleMessage(msg, wParam, lParam); });
+  return result;
 }
 
 LRESULT FormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
