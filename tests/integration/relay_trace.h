@@ -145,6 +145,14 @@ class CallMatcher {
       auto [it, fresh] = bound.emplace(want, value);
       return fresh || it->second == value;
     }
+    // The 64-bit relay prints whole registers: an argument of 32 bits (an
+    // INT, a DWORD) is its low eight digits, the rest is whatever the
+    // register held before.
+    const auto hex = [](const std::string& t) {
+      return !t.empty() && t.find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    if (want.size() == 8 && value.size() > 8 && hex(want) && hex(value))
+      return value.compare(value.size() - 8, 8, want) == 0;
     return value == want;
   }
 
