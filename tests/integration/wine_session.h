@@ -45,6 +45,8 @@ class Child {
   const std::string& Output();
   // The first line of output, once there is one within the bound.
   std::optional<std::string> WaitLine(Millis bound);
+  // Whether the process writes this whole line within the bound.
+  bool WaitForLine(const std::string& line, Millis bound);
   Clock::time_point started() const { return started_; }
   std::optional<Clock::time_point> ended() const { return ended_; }
 

@@ -27,8 +27,9 @@ constexpr const wchar_t* kUsage =
     L"usage: nocdriver [--class [!]NAME] [--pid N] [--with TEXT] COMMAND ARGS\n"
     L"  windows                        all top-level windows: hwnd class visible pid title\n"
     L"  watch                          prints \"ready\", then every top-level window that\n"
-    L"                                 becomes visible: hwnd class pid title; ends when\n"
-    L"                                 its standard input closes\n"
+    L"                                 becomes visible: hwnd class pid title; when its\n"
+    L"                                 standard input closes, looks once more, prints\n"
+    L"                                 \"end\" and ends\n"
     L"  wait <title> <timeout_ms>      a visible window with the title appears: hwnd pid\n"
     L"  gone <title> <timeout_ms>      no window with the title is left\n"
     L"  pointer <x> <y>                moves the mouse pointer to a point of the screen\n"
@@ -391,6 +392,8 @@ int Watch() {
     if (last) break;
     Sleep(5);
   }
+  // Its output is whole from here; the process's end may be slow to follow.
+  Out(L"end\n");
   if (reader) CloseHandle(reader);
   return 0;
 }
