@@ -38,8 +38,7 @@ HWND Win32Application::OwnerWindow(const Form& form) const {
   if (&form == main_) return nullptr;
   if (form.owner)
     if (FormPeer* p = windows_.Of(*form.owner)) return p->hwnd;
-  if (main_)
-    if (FormPeer* p = windows_.Of(*main_)) return p->hwnd;
+  if (FormPeer* p = MainPeer()) return p->hwnd;
   return nullptr;
 }
 
@@ -110,7 +109,7 @@ void Win32Application::Run() {
 }
 
 void Win32Application::RunMainForm() {
-  FormPeer* peer = windows_.Of(*main_);
+  FormPeer* peer = MainPeer();
   if (!peer) peer = &EnsureWindow(*main_);
 
   STARTUPINFOW si{};
@@ -146,7 +145,7 @@ void Win32Application::Host::TaskbarCreated() {
 }
 
 void Win32Application::Minimize() {
-  FormPeer* peer = main_ ? windows_.Of(*main_) : nullptr;
+  FormPeer* peer = MainPeer();
   // WM_SIZE raises OnMinimize for a shown window, as it does for the user's
   // minimize. A window never shown (a start minimized) stays hidden until the
   // first restore.
@@ -157,7 +156,7 @@ void Win32Application::Minimize() {
 
 void Win32Application::Restore() {
   minimized_ = false;
-  FormPeer* peer = main_ ? windows_.Of(*main_) : nullptr;
+  FormPeer* peer = MainPeer();
   if (!peer) return;
   if (!peer->shownOnce) {
     ShowFirstTime(*peer, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOWNORMAL);
@@ -168,10 +167,7 @@ void Win32Application::Restore() {
   main_->SetShowing(true);
 }
 
-std::uintptr_t Win32Application::Handle() const {
-  FormPeer* peer = main_ ? windows_.Of(*main_) : nullptr;
-  return peer ? reinterpret_cast<std::uintptr_t>(peer->hwnd) : 0;
-}
+std::uintptr_t Win32Application::Handle() const { return main_ ? WindowHandle(*main_) : 0; }
 
 ui::Rect Win32Application::BoundsOf(const Form& form) const {
   FormPeer* peer = windows_.Of(form);

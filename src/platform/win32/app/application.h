@@ -75,6 +75,8 @@ class Win32Application final : public ui::Application {
   // null for the form's own (its owner form, else the main form).
   FormPeer& EnsureWindow(ui::Form& form, HWND owner = nullptr);
   HWND OwnerWindow(const ui::Form& form) const;
+  // The main form's window, when it has one.
+  FormPeer* MainPeer() const { return main_ ? windows_.Of(*main_) : nullptr; }
   // Where a form shown for the first time goes.
   void PositionForm(FormPeer& peer);
   void RunMainForm();

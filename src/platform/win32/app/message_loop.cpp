@@ -17,8 +17,7 @@ bool ModifierDown() {
 
 // The focused control is a drop-down list showing its list.
 bool DroppedDown(const FormPeer& peer) {
-  HWND focus = GetFocus();
-  ControlPeer* focused = focus ? peer.ControlOfWindow(focus) : nullptr;
+  ControlPeer* focused = peer.FocusedControl();
   if (!focused) return false;
   return focused->model.kind() == ui::ControlKind::ComboBox &&
          SendMessageW(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -44,8 +43,7 @@ bool MessageLoop::RouteEnterOrEscape(const MSG& msg) {
   // An open drop-down list takes the key itself. (An open calendar is a
   // window of its own and has the focus: its keys never reach this point.)
   if (DroppedDown(*peer)) return false;
-  HWND focus = GetFocus();
-  ControlPeer* focused = focus ? peer->ControlOfWindow(focus) : nullptr;
+  ControlPeer* focused = peer->FocusedControl();
   ui::Button* button = focused && focused->model.kind() == ui::ControlKind::Button
                            ? static_cast<ui::Button*>(&focused->model)
                            : nullptr;

@@ -74,9 +74,7 @@ HWND Win32Application::ActiveOwner() const {
   HWND active = GetActiveWindow();
   if (active && IsProgramWindow(active) && IsWindowVisible(active) && !IsIconic(active))
     return active;
-  if (main_)
-    if (FormPeer* p = windows_.Of(*main_); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd))
-      return p->hwnd;
+  if (FormPeer* p = MainPeer(); p && IsWindowVisible(p->hwnd) && !IsIconic(p->hwnd)) return p->hwnd;
   return nullptr;
 }
 

@@ -31,13 +31,12 @@ void Fit(ControlPeer& peer, ui::Rect& px) {
   FormPeer& form = peer.owner;
   const Dpi& dpi = form.dpi;
   if (const ui::Label* follows = ModelOf(peer).follows)
-    for (auto& other : form.controls)
-      if (&other->model == follows && other->hwnd) {
-        RECT before;
-        GetWindowRect(other->hwnd, &before);
-        MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&before), 2);
-        px.left = std::max(px.left, static_cast<int>(before.right) + dpi.Px(kFollowingGap));
-      }
+    if (ControlPeer* other = form.PeerOf(*follows); other && other->hwnd) {
+      RECT before;
+      GetWindowRect(other->hwnd, &before);
+      MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&before), 2);
+      px.left = std::max(px.left, static_cast<int>(before.right) + dpi.Px(kFollowingGap));
+    }
   if (ModelOf(peer).autoSize) {
     // The label is as large as its text.
     HDC dc = GetDC(peer.hwnd);

@@ -29,9 +29,7 @@ void ApplyFocus(FormPeer& peer) {
   // it: the model's choice waits for the next activation instead.
   if (!peer.alive || !peer.hwnd || GetActiveWindow() != peer.hwnd || IsIconic(peer.hwnd)) return;
   const ui::Control* target = peer.form.ActiveControl();
-  ControlPeer* cp = nullptr;
-  for (auto& c : peer.controls)
-    if (&c->model == target) cp = c.get();
+  ControlPeer* cp = target ? peer.PeerOf(*target) : nullptr;
   if (cp && cp->hwnd) {
     HWND focus = GetFocus();
     if (focus != cp->hwnd && !IsChild(cp->hwnd, focus)) {
@@ -53,8 +51,7 @@ void NoteUserFocus(FormPeer& peer) {
 void ShowDefaultButton(FormPeer& peer) {
   // Only the look: Enter is routed by the form model.
   if (!peer.alive) return;
-  HWND focus = GetFocus();
-  ControlPeer* focused = focus ? peer.ControlOfWindow(focus) : nullptr;
+  ControlPeer* focused = peer.FocusedControl();
   const bool onButton = focused && focused->model.kind() == ControlKind::Button;
   for (auto& cp : peer.controls) {
     if (!cp->hwnd || cp->model.kind() != ControlKind::Button) continue;
@@ -72,7 +69,7 @@ void CheckRadioReachedByArrow(FormPeer& peer, HWND before) {
   // second check changes nothing.
   HWND now = GetFocus();
   if (!peer.alive || !now || now == before) return;
-  ControlPeer* from = before ? peer.ControlOfWindow(before) : nullptr;
+  ControlPeer* from = peer.ControlOfWindow(before);
   ControlPeer* to = peer.ControlOfWindow(now);
   if (!from || !to || to->hwnd != now || from->model.kind() != ControlKind::RadioButton ||
       to->model.kind() != ControlKind::RadioButton)

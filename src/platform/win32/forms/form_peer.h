@@ -42,6 +42,11 @@ struct FormPeer final : ui::ControlObserver {
   // The peer of a window of the form: a control's, or one of its parts'
   // (a picker's spin buttons, a combo box's edit).
   ControlPeer* ControlOfWindow(HWND window) const;
+  // The peer of the control that has the keyboard focus, if it is one of
+  // the form's.
+  ControlPeer* FocusedControl() const { return ControlOfWindow(GetFocus()); }
+  // The peer of one of the form's controls.
+  ControlPeer* PeerOf(const ui::Control& model) const;
 
   // --- Place and size (form_placement.cpp) ---
   // Centred on `area` (screen coordinates), its caption kept on the screen.

@@ -117,6 +117,12 @@ ControlPeer* FormPeer::ControlOfWindow(HWND window) const {
   return nullptr;
 }
 
+ControlPeer* FormPeer::PeerOf(const Control& model) const {
+  for (auto& c : controls)
+    if (&c->model == &model) return c.get();
+  return nullptr;
+}
+
 void FormPeer::Push(Prop what) {
   if (!hwnd) return;
   switch (what) {

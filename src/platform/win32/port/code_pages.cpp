@@ -5,21 +5,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
 
 std::string Win32OsPort::Utf8ToCodePage(std::uint32_t codePage, const std::string& text) {
-  const std::wstring wide = Widen(text);
-  if (wide.empty()) return {};
-  const int n = ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
-  ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                        nullptr, nullptr);
-  return out;
+  return ToCodePage(codePage, Widen(text));
 }
 
 std::optional<std::string> Win32OsPort::Utf8ToCodePageExact(std::uint32_t codePage,
@@ -39,13 +30,7 @@ std::optional<std::string> Win32OsPort::Utf8ToCodePageExact(std::uint32_t codePa
 }
 
 std::string Win32OsPort::CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) {
-  if (bytes.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
-  return Narrow(wide);
+  return Narrow(FromCodePage(codePage, bytes));
 }
 
 }  // namespace nocturo::win32

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/win32/text.h"
 #include "platform/win32/time_picture.h"
 
 namespace nocturo::win32 {
@@ -18,16 +19,7 @@ std::wstring LocaleText(LCTYPE type) {
   return n > 0 ? std::wstring(buffer) : std::wstring();
 }
 
-std::string Ansi(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0)
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                          nullptr, nullptr);
-  return out;
-}
+std::string Ansi(const std::wstring& text) { return ToCodePage(CP_ACP, text); }
 
 }  // namespace
 
