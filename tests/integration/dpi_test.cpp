@@ -85,7 +85,14 @@ void DpiTest::MeasureLayouts(const Drive& drive, const std::function<Child&()>& 
 
   ASSERT_EQ(drive(On(kMain, {"wait", "Nocturo", "10000"})).exitCode, 0) << "no main window";
   out.main = ListOf(drive, kMain);
-  out.mainClient = ClientSize(drive(On(kMain, {"geom", "Nocturo"})));
+  // Read again until the window gives a client area: once, on a loaded
+  // machine, the reading right after the listing gave none.
+  WaitUntil(
+      [&] {
+        out.mainClient = ClientSize(drive(On(kMain, {"geom", "Nocturo"})));
+        return out.mainClient.first > 0 && out.mainClient.second > 0;
+      },
+      Millis(5000));
 
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive, kMain, "デフォルト設定"));
   ASSERT_EQ(drive(On(kDefaults, {"wait", "Nocturo", "5000"})).exitCode, 0) << "no defaults dialog";
