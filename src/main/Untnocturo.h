@@ -82,6 +82,13 @@ class Tfrmnocturo : public ui::Form {
   std::vector<std::int32_t> NoticeMinutes;
   std::vector<std::int32_t> PendingNotices;
   bool BlockReasonHeld = false;
+  // While a schedule waits: whether Windows was asked to keep the system from
+  // its idle sleep (and has to be told to let go), and the clock at the last
+  // tick or at the arming, local and UTC, by which a tick tells a target the
+  // machine ran through from one it slept through or the clock jumped past.
+  bool SystemHeldAwake = false;
+  TDateTime LastTickTime = 0;
+  std::int64_t LastTickUtc = 0;
 
   // Start-up.
   void FormCreate();
@@ -104,6 +111,16 @@ class Tfrmnocturo : public ui::Form {
   void Timer1Timer();
   bool CountDown(std::int32_t seconds);
   void FormCloseQuery(bool& canClose);
+
+  // What a waiting schedule holds of the system: taken when the wait begins,
+  // let go on every road out of it.
+  void BeginWaiting();
+  void EndWaiting();
+  void KeepSystemAwake();
+  void LetSystemSleep();
+  // A target that passed while the machine did not run (asleep, or the clock
+  // moved forward past it): disarmed and told, never acted on.
+  void MissedTarget();
 
   // Action choice.
   void RBClick();

@@ -8,15 +8,18 @@ namespace {
 // RB03 and RB07 are hidden and nothing checks them; their rows still give
 // their codes and words to whatever looks at them.
 constexpr Action kActions[] = {
-    {kLogoff, &Tfrmnocturo::RB01, "ログオフ", "ログオフ", "ログオフ", "ログオフ", "/l", true},
+    {kLogoff, &Tfrmnocturo::RB01, "ログオフ", "ログオフ", "ログオフ", "ログオフ", "ログオフ", "/l",
+     true},
     {kShutdown, &Tfrmnocturo::RB02, "シャットダウン(電源を切る)", "シャットダウン",
-     "シャットダウン", "シャットダウン(電源を切る)", "/sd", true},
-    {kPoweroff, &Tfrmnocturo::RB03, "電源を切る", "電源オフ", "電源オフ", nullptr, nullptr, false},
-    {kReboot, &Tfrmnocturo::RB04, "再起動", "再起動", "再起動", "再起動", "/r", true},
+     "シャットダウン", "シャットダウン", "シャットダウン(電源を切る)", "/sd", true},
+    {kPoweroff, &Tfrmnocturo::RB03, "電源を切る", "電源オフ", "電源オフ", "電源オフ", nullptr,
+     nullptr, false},
+    {kReboot, &Tfrmnocturo::RB04, "再起動", "再起動", "再起動", "再起動", "再起動", "/r", true},
     {kSuspend, &Tfrmnocturo::RB05, "サスペンド(スタンバイ)", "サスペンド", "サスペンド",
-     "サスペンド", "/sus", true},
-    {kHibernation, &Tfrmnocturo::RB06, "休止状態", "休止", "休止", "休止状態", "/h", true},
-    {kAlarm, &Tfrmnocturo::RB07, "RB07", "アラーム", "", nullptr, nullptr, true},
+     "サスペンド", "サスペンド", "/sus", true},
+    {kHibernation, &Tfrmnocturo::RB06, "休止状態", "休止", "休止", "休止状態に", "休止状態", "/h",
+     true},
+    {kAlarm, &Tfrmnocturo::RB07, "RB07", "アラーム", "", "アラーム", nullptr, nullptr, true},
 };
 
 }  // namespace

@@ -34,6 +34,9 @@ struct Action {
   const char* label;
   // The word in the count-down's "秒後に…します。"; empty for none.
   const char* countDownWord;
+  // The words before "しませんでした" when a target the machine did not run
+  // through is not acted on ("休止状態に" reads better there than "休止").
+  const char* notDoneWords;
   // The defaults dialog's item for it; nullptr when it cannot be the default.
   const char* defaultsItem;
   // The first command-line argument (lower case) that runs it at start-up;

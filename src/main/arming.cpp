@@ -4,6 +4,14 @@
 #include "main/Untnocturo.h"
 
 namespace nocturo {
+namespace {
+
+// A tick, and a busy machine's delay: the clock moving more than this between
+// two ticks means the program did not run meanwhile.
+constexpr std::int64_t kClockJumpMs = 60 * 1000;
+constexpr std::int64_t kFileTimeUnitsPerMs = 10000;
+
+}  // namespace
 
 void Tfrmnocturo::BtnOKClick() {
   if (Armed) {
@@ -18,8 +26,7 @@ void Tfrmnocturo::BtnOKClick() {
     // On 9x hibernation stays out of use.
     if (OSType == "NT") RB06.SetEnabled(CanHibernate);
     Timer1.SetEnabled(false);
-    PendingNotices.clear();
-    ReleaseShutdownReason();
+    EndWaiting();
     return;
   }
 
@@ -38,22 +45,40 @@ void Tfrmnocturo::BtnOKClick() {
     return;
   }
   Timer1.SetEnabled(true);
-  HoldShutdownWithReason();
+  BeginWaiting();
   app_.Minimize();
 }
 
 void Tfrmnocturo::Timer1Timer() {
   const TDateTime now = Now();
+  const std::int64_t utc = os_.GetSystemTimeAsFileTime();
+  // The target is a moment of the wall clock, which daylight saving time and
+  // a new time zone move without the machine missing anything; the UTC clock
+  // stays, so a long step of it between two ticks means the machine did not
+  // run (it slept, or the clock was moved forward by hand).
+  const bool ranThrough = utc - LastTickUtc <= kClockJumpMs * kFileTimeUnitsPerMs;
+  const bool wasBefore = ToMilliseconds(LastTickTime) <= ToMilliseconds(TargetTime);
+  const bool wentBack = ToMilliseconds(now) + kClockJumpMs < ToMilliseconds(LastTickTime);
+  LastTickTime = now;
+  LastTickUtc = utc;
   if (ToMilliseconds(now) <= ToMilliseconds(TargetTime)) {
+    // The clock went back: the target stays where it was, further away now,
+    // and the balloons before it are due again.
+    if (wentBack && InTray) PlanNotices();
     ShowDueNotice(now);
     return;
   }
   Timer1.SetEnabled(false);
   // From here the count-down decides; the shutdown it may lead to is the
   // program's own.
-  PendingNotices.clear();
-  ReleaseShutdownReason();
+  EndWaiting();
   if (InTray) TaskOut();
+  // A target already past at the last look (the arming) is the user's
+  // choice: the count-down follows.
+  if (wasBefore && !ranThrough) {
+    MissedTarget();
+    return;
+  }
   if (CountDown(CountSec))
     shutdown();
   else

@@ -73,6 +73,6 @@ void Tfrmnocturo::TaskbarCreated() {
 }
 
 // The icons are the program's shared ones, released when it exits.
-void Tfrmnocturo::FormClose() { ReleaseShutdownReason(); }
+void Tfrmnocturo::FormClose() { EndWaiting(); }
 
 }  // namespace nocturo

@@ -46,6 +46,7 @@ inline constexpr std::uint32_t EWX_FORCE = 4;
 inline constexpr std::uint32_t EWX_POWEROFF = 8;
 inline constexpr std::uint32_t ES_SYSTEM_REQUIRED = 1;
 inline constexpr std::uint32_t ES_DISPLAY_REQUIRED = 2;
+inline constexpr std::uint32_t ES_CONTINUOUS = 0x80000000;
 inline constexpr std::uint32_t TH32CS_SNAPPROCESS = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
 inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
@@ -155,6 +156,10 @@ class OsPort {
 
   // Clock: the local date and time, to the millisecond (GetLocalTime).
   virtual SystemTime GetLocalTime() = 0;
+  // The same moment in UTC, in 100-ns intervals since 1601 (a FILETIME;
+  // GetSystemTimeAsFileTime). Unlike the local clock it does not jump with
+  // daylight saving time or a change of time zone.
+  virtual std::int64_t GetSystemTimeAsFileTime() = 0;
 
   // Process.
   // The whole command line as the process got it, for the program to split

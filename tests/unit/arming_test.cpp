@@ -246,8 +246,7 @@ TEST_P(TickFromTheTray, OutOfTheTrayOnlyWhenInIt) {
   EXPECT_EQ(w.InTray, iconAdded);
   app.events.clear();
 
-  SetNow(w.TargetTime + FromMilliseconds(1000));
-  w.Timer1.Tick();
+  TickUntil(w, w.TargetTime + FromMilliseconds(1000));
 
   std::vector<std::string> expected{"ShowModal: frmnocturocount", "Closed: frmnocturo"};
   if (iconAdded) expected.insert(expected.begin(), "Restore");
@@ -267,8 +266,7 @@ TEST_F(Arming, AbortDisarmsAndKeepsTheWindowThenArmingAgainCountsAgain) {
   w.BtnOKClick();
   app.events.clear();
 
-  SetNow(target + FromMilliseconds(1000));
-  w.Timer1.Tick();
+  TickUntil(w, target + FromMilliseconds(1000));
 
   EXPECT_FALSE(w.Armed);
   EXPECT_EQ(w.BtnOK.Caption(), "設定");
@@ -397,8 +395,7 @@ TEST_F(Arming, CountDownSentenceFollowsTheArmedAction) {
   ticker.closeAtOnce = true;
   ticker.Attach(app, w);
   w.BtnOKClick();
-  SetNow(w.TargetTime + FromMilliseconds(1000));
-  w.Timer1.Tick();
+  TickUntil(w, w.TargetTime + FromMilliseconds(1000));
   EXPECT_EQ(ticker.sentence, "秒後に休止します。");
 }
 

@@ -30,6 +30,10 @@ std::int64_t FileTimeOf(const SystemTime& st) {
   return ms * 10000;
 }
 
+std::int64_t FakeOs::GetSystemTimeAsFileTime() {
+  return FileTimeOf(now) - std::int64_t{utcOffsetMinutes} * 60 * 10000000;
+}
+
 std::string FakeOs::ErrorText(std::uint32_t code) {
   return code == 5 ? "アクセスが拒否されました。" : "エラー " + std::to_string(code);
 }

@@ -62,7 +62,9 @@ class FakeOs : public OsPort {
   bool systemPowerResult = true;
   std::uint32_t failureError = 5;  // last error after a refused power call
   Handle timerHandle = 0x7100;
-  int utcOffsetMinutes = 9 * 60;  // local = UTC + offset (Japan)
+  // local = UTC + offset (Japan). The UTC clock is `now` less the offset: a
+  // test of daylight saving time or of a new time zone changes both.
+  int utcOffsetMinutes = 9 * 60;
 
   bool toolhelpAvailable = true;
   std::vector<ProcessEntry> processes;
@@ -94,6 +96,7 @@ class FakeOs : public OsPort {
   std::string (*dateForm)(const SystemTime&) = nullptr;
 
   SystemTime GetLocalTime() override { return now; }
+  std::int64_t GetSystemTimeAsFileTime() override;
   std::string CommandLine() override;
   std::string ModuleFileName() override { return moduleFileName; }
   std::uint32_t GetLastError() override { return lastError; }

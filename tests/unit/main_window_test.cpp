@@ -287,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
         WiringRow{"TickAfterTheTargetCountsDown",
                   [](Tfrmnocturo& w, FakeApp& app, FakeOs& os) {
                     w.BtnOKClick();
+                    // A second before the target, then the tick past it.
+                    os.now = DecodeDateTime(At(2024, 5, 1, 10, 37, 0));
+                    w.Timer1.Tick();
                     os.now = DecodeDateTime(At(2024, 5, 1, 10, 37, 1));
                     app.modalDriver = [](ui::Form& f) {
                       static_cast<ui::Button*>(ui::FindControl(f, "BitBtn1"))->Click();

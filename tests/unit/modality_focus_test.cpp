@@ -234,8 +234,7 @@ TEST_F(MainFocus, AfterAnAbortedCountDownTheFocusIsBackAndEnterArmsAgain) {
   ASSERT_TRUE(w.Armed);
 
   CountDownThat(true);
-  SetNow(w.TargetTime + FromMilliseconds(1000));
-  w.Timer1.Tick();
+  TickUntil(w, w.TargetTime + FromMilliseconds(1000));
   ASSERT_FALSE(w.Armed);
   EXPECT_EQ(Active(w), "DTPDate") << "back in the picker once it takes input again";
   w.PressEnter(nullptr);
@@ -306,8 +305,7 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
   int boxes = 0;
   app.boxDriver = [&](const std::string&) {
     if (boxes++) return;  // only the first question sees the target pass
-    SetNow(w.TargetTime + FromMilliseconds(1000));
-    w.Timer1.Tick();
+    TickUntil(w, w.TargetTime + FromMilliseconds(1000));
     seen.questionAfterCountDown = app.Enabled("Warning");
     seen.mainAfterCountDown = app.Enabled("frmnocturo");
   };

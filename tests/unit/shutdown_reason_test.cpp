@@ -60,8 +60,7 @@ TEST_F(ShutdownReason, TheCountDownStartsWithoutIt) {
     heldDuringCountDown = !os.blockReasons.empty();
     static_cast<Tfrmnocturocount&>(form).BitBtn1.Click();  // 中止
   };
-  SetNow(kTarget + 1.0 / (24 * 60 * 60));
-  w.Timer1.Tick();
+  TickUntil(w, kTarget + FromMilliseconds(1000));
   EXPECT_FALSE(heldDuringCountDown);
   // Aborting disarms; there is nothing left to let go.
   EXPECT_EQ(ReasonCalls(os.calls), (std::vector<std::string>{kCreate, kDestroy}));

@@ -322,8 +322,7 @@ TEST_F(StartUp, NoTrayAtAStartMinimizedTheTimersRoadRunsOnlyItsOwnCountDown) {
   form.BtnOK.Click();  // arms; the minimize finds no tray again
   ASSERT_TRUE(form.Armed);
   EXPECT_FALSE(form.InTray);
-  SetNow(form.TargetTime + FromMilliseconds(1000));
-  form.Timer1.Tick();
+  TickUntil(form, form.TargetTime + FromMilliseconds(1000));
 
   EXPECT_EQ(countDowns, 2);
   EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});

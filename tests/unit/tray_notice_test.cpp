@@ -106,11 +106,13 @@ TEST_F(TrayNotice, AfterAClockJumpPastBothLeadsOnlyTheLastShows) {
   EXPECT_EQ(os.balloons, std::vector<std::string>{Balloon(1)});
 }
 
-TEST_F(TrayNotice, AClockJumpPastTheTargetGoesStraightToTheCountDown) {
+// Ten minutes in one step, past the target: the machine did not run through
+// it. No balloon comes for the leads it jumped, and none is left pending.
+TEST_F(TrayNotice, AClockJumpPastTheTargetShowsNoBalloon) {
   Tfrmnocturo& w = ArmedAhead(600);
-  app.modalDriver = [](ui::Form& form) { static_cast<Tfrmnocturocount&>(form).BitBtn1.Click(); };
   At(w, -1);
-  EXPECT_TRUE(Contains(app.events, "ShowModal: frmnocturocount"));
+  EXPECT_FALSE(w.Armed);
+  EXPECT_FALSE(Contains(app.events, "ShowModal: frmnocturocount"));
   EXPECT_TRUE(os.balloons.empty());
   EXPECT_TRUE(w.PendingNotices.empty());
 }

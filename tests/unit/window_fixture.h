@@ -84,6 +84,15 @@ class WindowTest : public ::testing::Test {
 
   void On9x() { os.SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10); }  // Windows 98
   void SetNow(TDateTime t) { os.now = DecodeDateTime(t); }
+  // The clock reaches `t` on a machine that runs: a tick a second before it,
+  // then one at `t`. A single tick after a longer step stands for a machine
+  // that did not run meanwhile, whose missed target is not acted on.
+  void TickUntil(Tfrmnocturo& form, TDateTime t) {
+    SetNow(t - FromMilliseconds(1000));
+    form.Timer1.Tick();
+    SetNow(t);
+    form.Timer1.Tick();
+  }
 
   // As construction leaves it, hosted by the application but before FormCreate:
   // RB02 checked, every field empty.

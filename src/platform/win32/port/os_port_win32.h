@@ -17,6 +17,7 @@ class Win32OsPort final : public OsPort {
 
   // os_port_win32.cpp
   SystemTime GetLocalTime() override;
+  std::int64_t GetSystemTimeAsFileTime() override;
 
   std::string CommandLine() override;
   std::string ModuleFileName() override;

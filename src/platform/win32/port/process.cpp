@@ -20,6 +20,12 @@ SystemTime Win32OsPort::GetLocalTime() {
   return FromSYSTEMTIME(s);
 }
 
+std::int64_t Win32OsPort::GetSystemTimeAsFileTime() {
+  FILETIME f{};
+  ::GetSystemTimeAsFileTime(&f);
+  return static_cast<std::int64_t>((std::uint64_t{f.dwHighDateTime} << 32) | f.dwLowDateTime);
+}
+
 // The program splits the line itself: CommandLineToArgvW's backslash rules
 // are not the ones its switches are read by.
 std::string Win32OsPort::CommandLine() { return Narrow(::GetCommandLineW()); }
