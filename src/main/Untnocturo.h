@@ -122,6 +122,12 @@ class Tfrmnocturo : public ui::Form {
   // moved forward past it): disarmed and told, never acted on.
   void MissedTarget();
 
+  // The wake timer: before arming, whether the power plan lets it wake the
+  // machine (false: the user chose not to arm); after the sleep, the word
+  // that Windows would not wake for it.
+  bool ConfirmWake();
+  void WakeIgnored(TDateTime wakeMoment);
+
   // Action choice.
   void RBClick();
   void ScrChange(const std::string& mode);

@@ -34,6 +34,7 @@ void Tfrmnocturo::BtnOKClick() {
   if (!ActionChosen()) return;
   // Fix the action and the wake controls while still unarmed.
   RBClick();
+  if (!ConfirmWake()) return;
   Armed = true;
   BtnOK.SetCaption("停止");
   for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02,

@@ -64,6 +64,8 @@ void Tfrmnocturo::shutdown() {
     if (!done) error = os_.GetLastError();
   } else {
     Handle timer = kNullHandle;
+    TDateTime wakeMoment = 0;
+    bool wakeIgnored = false;
     if (wake) {
       // The wake moment is the wake pickers' date with their hour and
       // minute, on a whole minute, in local time.
@@ -79,7 +81,14 @@ void Tfrmnocturo::shutdown() {
       os_.SystemTimeToFileTime(st, local);
       os_.LocalFileTimeToFileTime(local, utc);
       timer = os_.CreateWaitableTimerA(false);
-      os_.SetWaitableTimer(timer, utc.AsInt64(), 0, true);
+      // A system that will not wake for the timer takes it all the same and
+      // says so only in the last error. Told after the sleep: a box now
+      // would hold the sleep up.
+      if (os_.SetWaitableTimer(timer, utc.AsInt64(), 0, true)) {
+        const std::uint32_t e = os_.GetLastError();
+        wakeIgnored = e == ERROR_NOT_SUPPORTED || e == ERROR_TIMER_RESUME_IGNORED;
+      }
+      wakeMoment = SystemTimeToDateTime(st);
     }
 
     if (ActionCode == kSuspend && !isNT)
@@ -94,6 +103,7 @@ void Tfrmnocturo::shutdown() {
       os_.SetThreadExecutionState(ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
     }
     if (timer != kNullHandle) os_.CloseHandle(timer);
+    if (done && wakeIgnored) WakeIgnored(wakeMoment);
   }
 
   // A refused action must not pass for a done one.

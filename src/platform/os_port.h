@@ -47,6 +47,11 @@ inline constexpr std::uint32_t EWX_POWEROFF = 8;
 inline constexpr std::uint32_t ES_SYSTEM_REQUIRED = 1;
 inline constexpr std::uint32_t ES_DISPLAY_REQUIRED = 2;
 inline constexpr std::uint32_t ES_CONTINUOUS = 0x80000000;
+// SetWaitableTimer's last error after a success when the system will not wake
+// for the timer: the documented one, and the one Wine (and NT's own status
+// code) gives.
+inline constexpr std::uint32_t ERROR_NOT_SUPPORTED = 50;
+inline constexpr std::uint32_t ERROR_TIMER_RESUME_IGNORED = 722;
 inline constexpr std::uint32_t TH32CS_SNAPPROCESS = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
 inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
@@ -62,6 +67,16 @@ inline constexpr std::uint32_t REPLACEFILE_WRITE_THROUGH = 1;
 // ReplaceFileW's failure after the replaced file was moved out of the way:
 // without a backup name it is gone, and the replacement keeps its own name.
 inline constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
+
+// The power plan's "Allow wake timers" (its values 0, 1 and 2), or that it
+// could not be read; and whether the machine runs on its battery, whose value
+// is the one that counts then.
+enum class WakeTimers { Disabled = 0, Enabled = 1, ImportantOnly = 2, Unreadable };
+struct WakeTimerSetting {
+  WakeTimers allowed = WakeTimers::Unreadable;
+  bool onBattery = false;
+  bool operator==(const WakeTimerSetting&) const = default;
+};
 
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
@@ -206,9 +221,20 @@ class OsPort {
   virtual bool SystemTimeToFileTime(const SystemTime& st, FileTime& ft) = 0;
   virtual bool LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) = 0;
   virtual Handle CreateWaitableTimerA(bool manualReset) = 0;  // no attributes, no name
+  // No completion routine. The last error is cleared first: after a success
+  // GetLastError then tells whether the system will wake for the timer
+  // (ERROR_NOT_SUPPORTED or ERROR_TIMER_RESUME_IGNORED when it will not).
   virtual bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
-                                bool resume) = 0;  // no completion routine
+                                bool resume) = 0;
   virtual std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) = 0;
+  // The active power plan's "Allow wake timers" for the power source in use:
+  // PowerGetActiveScheme, GetSystemPowerStatus (on battery only when it says
+  // the AC line is off), PowerReadDCValueIndex or PowerReadACValueIndex of
+  // the sleep subgroup's setting BD3B718A-0680-4D9D-8AB2-E1D2B4AC806D, and
+  // LocalFree of the scheme. The powrprof functions are looked up at run time
+  // (Vista and later); Unreadable where one is missing or fails, or the
+  // value is none of the three.
+  virtual WakeTimerSetting ReadAllowWakeTimers() = 0;
 
   // Processes, through the ToolHelp functions looked up in kernel32 at run
   // time (their ANSI entries: the exe's name comes as the system's bytes); a

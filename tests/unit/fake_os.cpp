@@ -192,12 +192,18 @@ bool FakeOs::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t p
                               bool resume) {
   Log("SetWaitableTimer(" + HexText(timer) + ", " + std::to_string(dueTime) + ", " +
       std::to_string(period) + ", NULL, NULL, " + Bool(resume) + ")");
+  lastError = wakeTimerError;
   return true;
 }
 
 std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
   Log("WaitForSingleObject(" + HexText(handle) + ", " + std::to_string(milliseconds) + ")");
   return 0;
+}
+
+WakeTimerSetting FakeOs::ReadAllowWakeTimers() {
+  Log("ReadAllowWakeTimers()");
+  return wakeTimers;
 }
 
 Handle FakeOs::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {

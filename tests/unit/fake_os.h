@@ -65,6 +65,11 @@ class FakeOs : public OsPort {
   // local = UTC + offset (Japan). The UTC clock is `now` less the offset: a
   // test of daylight saving time or of a new time zone changes both.
   int utcOffsetMinutes = 9 * 60;
+  // SetWaitableTimer's last error after its success: 0, or the system's word
+  // that it will not wake for the timer.
+  std::uint32_t wakeTimerError = 0;
+  // The power plan's "Allow wake timers" as ReadAllowWakeTimers reads it.
+  WakeTimerSetting wakeTimers{WakeTimers::Enabled, false};
 
   bool toolhelpAvailable = true;
   std::vector<ProcessEntry> processes;
@@ -133,6 +138,7 @@ class FakeOs : public OsPort {
   bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
                         bool resume) override;
   std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) override;
+  WakeTimerSetting ReadAllowWakeTimers() override;
   void Sleep(std::uint32_t milliseconds) override;
 
   Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;

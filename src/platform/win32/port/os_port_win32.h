@@ -56,6 +56,7 @@ class Win32OsPort final : public OsPort {
   bool SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
                         bool resume) override;
   std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) override;
+  WakeTimerSetting ReadAllowWakeTimers() override;
 
   Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
   bool Process32First(Handle snapshot, ProcessEntry& entry) override;

@@ -1,10 +1,12 @@
 // The wake-up timer: the moment in the system's file time, the waitable timer
-// that wakes the machine, and the wait on it.
+// that wakes the machine, the wait on it, and the power plan's word on whether
+// such a timer may wake the machine at all.
 #include "platform/win32/port/os_port_win32.h"
 
 // Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
+#include "platform/win32/lazy_dll.h"
 #include "platform/win32/port/handles.h"
 #include "platform/win32/system_time.h"
 
@@ -36,11 +38,46 @@ bool Win32OsPort::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int3
                                    bool resume) {
   LARGE_INTEGER due;
   due.QuadPart = dueTime;
+  // A success leaves the last error alone unless the system will not wake
+  // for the timer; an earlier call's error must not pass for that.
+  ::SetLastError(ERROR_SUCCESS);
   return ::SetWaitableTimer(H(timer), &due, period, nullptr, nullptr, resume) != 0;
 }
 
 std::uint32_t Win32OsPort::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
   return ::WaitForSingleObject(H(handle), milliseconds);
+}
+
+namespace {
+
+// The power plan's sleep subgroup and its "Allow wake timers" setting.
+constexpr GUID kSleepSubgroup = {
+    0x238C9FA8, 0x0AAD, 0x41ED, {0x83, 0xF4, 0x97, 0xBE, 0x24, 0x2C, 0x8F, 0x20}};
+constexpr GUID kAllowWakeTimers = {
+    0xBD3B718A, 0x0680, 0x4D9D, {0x8A, 0xB2, 0xE1, 0xD2, 0xB4, 0xAC, 0x80, 0x6D}};
+
+using PowerGetActiveSchemeFn = DWORD(WINAPI*)(HKEY, GUID**);
+using PowerReadValueIndexFn = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, const GUID*, LPDWORD);
+
+}  // namespace
+
+WakeTimerSetting Win32OsPort::ReadAllowWakeTimers() {
+  WakeTimerSetting setting;
+  SYSTEM_POWER_STATUS power{};
+  // An unknown line status (255) counts as mains: the plan's AC value.
+  setting.onBattery = ::GetSystemPowerStatus(&power) && power.ACLineStatus == 0;
+
+  const auto getActive = FromDll<PowerGetActiveSchemeFn>(L"powrprof.dll", "PowerGetActiveScheme");
+  const auto read = FromDll<PowerReadValueIndexFn>(
+      L"powrprof.dll", setting.onBattery ? "PowerReadDCValueIndex" : "PowerReadACValueIndex");
+  if (!getActive || !read) return setting;
+  GUID* scheme = nullptr;
+  if (getActive(nullptr, &scheme) != ERROR_SUCCESS || !scheme) return setting;
+  DWORD value = 0;
+  const DWORD status = read(nullptr, scheme, &kSleepSubgroup, &kAllowWakeTimers, &value);
+  ::LocalFree(scheme);
+  if (status == ERROR_SUCCESS && value <= 2) setting.allowed = static_cast<WakeTimers>(value);
+  return setting;
 }
 
 }  // namespace nocturo::win32
