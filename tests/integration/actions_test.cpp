@@ -102,6 +102,31 @@ class RunNowTest : public ActionTest, public testing::WithParamInterface<RunNowC
     ASSERT_EQ(wake->check, c.wake ? 1 : 0);
     ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
   }
+
+  // Wine's powrprof has no PowerReadACValueIndex: the power plan cannot be
+  // read, which the warning before the sleep says (OK goes on). Its
+  // SetWaitableTimer takes the timer with ERROR_TIMER_RESUME_IGNORED, which
+  // the program tells once the (stub) sleep has returned.
+  void WakeUnderWine() {
+    const std::vector<std::string> box{"--class", "#32770"};
+    ASSERT_EQ(Driver(On(box, {"wait", "警告", "5000"})).exitCode, 0)
+        << "no warning before the sleep";
+    EXPECT_EQ(
+        Driver(On(box, {"msgbox", "警告"})).lines,
+        (std::vector<std::string>{
+            "text\t電源オプションの「スリープ解除タイマーの許可」を読み取れないため、"
+            "復帰させる時刻にコンピューターが復帰するかどうかわかりません。このまま設定しますか？",
+            "button\t1\tOK", "button\t2\tキャンセル"}));
+    ASSERT_EQ(Driver(On(box, {"press", "警告", "1"})).exitCode, 0);
+    ASSERT_EQ(Driver(On(box, {"wait", "Nocturo", "5000"})).exitCode, 0)
+        << "no word after the sleep";
+    const std::vector<std::string> told = Driver(On(box, {"msgbox", "Nocturo"})).lines;
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(
+        told[0].rfind("text\tWindowsが復帰タイマーを受け付けなかったため、復帰させる時刻（", 0), 0u)
+        << told[0];
+    ASSERT_EQ(Driver(On(box, {"press", "Nocturo", "1"})).exitCode, 0);
+  }
 };
 
 TEST_P(RunNowTest, CarriesTheActionOutAtOnceWithTheSystemCallsOfItsFamily) {
@@ -133,6 +158,9 @@ TEST_P(RunNowTest, CarriesTheActionOutAtOnceWithTheSystemCallsOfItsFamily) {
     Child& app = StartNocturoWithEnv(kRelayEnv);
     ASSERT_TRUE(WaitMainWindow());
     ASSERT_NO_FATAL_FAILURE(ChooseAndRunNow(drive_, c));
+    if (c.wake) {
+      ASSERT_NO_FATAL_FAILURE(WakeUnderWine());
+    }
     EXPECT_EQ(app.WaitExit(Millis(10000)), 0) << "the program did not end after the action";
     calls = TracedCalls(NocturoLog());
   }

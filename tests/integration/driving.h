@@ -364,14 +364,21 @@ class OwnSession {
 
   ~OwnSession() {
     if (prefix_.empty()) return;
+    EndServer();
+    std::error_code ignored;
+    std::filesystem::remove_all(prefix_, ignored);
+  }
+
+  // Ends the copy's wineserver and every process of its session; the next
+  // Wine process starts a new one, with that process's environment (a fake
+  // clock, for one).
+  void EndServer() const {
     const char* server = std::getenv("WINESERVER");
     std::string wineserver = server ? server : "/usr/lib/wine/wineserver";
     Child kill({"env", "WINEPREFIX=" + prefix_, wineserver, "-k"}, {});
     kill.WaitExit(Millis(30000));
     Child wait({"env", "WINEPREFIX=" + prefix_, wineserver, "-w"}, {});
     wait.WaitExit(Millis(30000));
-    std::error_code ignored;
-    std::filesystem::remove_all(prefix_, ignored);
   }
 
   const std::string& problem() const { return problem_; }
@@ -394,9 +401,12 @@ class OwnSession {
     return r;
   }
 
+  // With a pipe to its standard input, as `watch` wants.
   std::unique_ptr<Child> StartDriver(const std::vector<std::string>& args) const {
+    Child::Options o;
+    o.stdinPipe = true;
     return std::make_unique<Child>(
-        Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), Child::Options{});
+        Command(WineSession::Get().winBuildDir() + "/nocdriver.exe", args), o);
   }
 
   // nocturo.exe with variables added to its environment and these arguments;
