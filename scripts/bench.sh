@@ -20,6 +20,9 @@
 #     (see below); beside it the floor and the minimal window, each with a
 #     bare one-second timer.
 # The runs alternate the three programs, NOC_BENCH_RUNS (7) of each.
+# With --long-wait MINUTES it measures only a schedule armed that long ahead:
+# the first and last minute of the wait, memory, handles and GUI objects at
+# both ends, and the count-down's lateness (see long_wait_run).
 # Builds what it needs with the mingw64 preset (into $NOC_BUILD_DIR, default
 # build/mingw64). The prefix is $WINEPREFIX, default build/bench-prefix (its
 # own: the integration tests restart the server of theirs). Nothing else may
@@ -28,6 +31,20 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 
+long_wait=
+while (($#)); do
+  case $1 in
+    --long-wait)
+      long_wait=${2:-}
+      [[ $long_wait =~ ^[1-9][0-9]*$ ]] || { echo "bench: --long-wait takes whole minutes" >&2; exit 2; }
+      shift 2
+      ;;
+    *)
+      echo "usage: scripts/bench.sh [--long-wait MINUTES]" >&2
+      exit 2
+      ;;
+  esac
+done
 runs=${NOC_BENCH_RUNS:-7}
 idle=${NOC_BENCH_IDLE:-60}
 build=${NOC_BUILD_DIR:-$repo/build/mingw64}
@@ -48,6 +65,8 @@ log=$work/wine.log
 x86_64-w64-mingw32-strip -o "$work/nocturo.exe" "$build/nocturo.exe"
 x86_64-w64-mingw32-strip -o "$work/minimal_window.exe" "$build/minimal_window.exe"
 x86_64-w64-mingw32-strip -o "$work/floor_window.exe" "$build/floor_window.exe"
+# The driver too: a build during a long wait must not pull it away.
+cp "$build/nocdriver.exe" "$work/nocdriver.exe"
 
 keeper=
 cleanup() {
@@ -58,10 +77,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-drv() { noc_clean "$NOC_WINE" "$build/nocdriver.exe" "$@" </dev/null 2>>"$log"; }
+drv() { noc_clean "$NOC_WINE" "$work/nocdriver.exe" "$@" </dev/null 2>>"$log"; }
 die() { echo "bench: $*" >&2; exit 1; }
 
-noc_exec_clean "$NOC_WINE" "$build/nocdriver.exe" hold </dev/null >>"$log" 2>&1 &
+noc_exec_clean "$NOC_WINE" "$work/nocdriver.exe" hold </dev/null >>"$log" 2>&1 &
 keeper=$!
 drv windows >/dev/null || die "the driver does not run under Wine (see $log)"
 # The pointer in a corner, away from the windows: under Wine a themed button
@@ -85,7 +104,7 @@ cycle() {
   esac
   local out=$work/closer.out rss=$work/rss.out
   : >"$out"
-  noc_exec_clean "$NOC_WINE" "$build/nocdriver.exe" "${filter[@]}" closewhen "$title" 30000 \
+  noc_exec_clean "$NOC_WINE" "$work/nocdriver.exe" "${filter[@]}" closewhen "$title" 30000 \
     </dev/null >"$out" 2>>"$log" &
   local closer=$! i
   for ((i = 0; i < 3000; i++)); do
@@ -110,23 +129,6 @@ fastest() { sort -g | head -n1; }
 column_of() { cut -d' ' -f"$2" "$work/$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN {print (v <= t) ? "met" : "MISSED"}'; }
-
-programs=(nocturo floor minimal)
-echo "warming up..." >&2
-for p in "${programs[@]}"; do cycle "$p"; done
-for p in "${programs[@]}"; do : >"$work/$p"; done
-for ((r = 1; r <= runs; r++)); do
-  echo "run $r of $runs" >&2
-  for p in "${programs[@]}"; do cycle "$p"; done
-done
-
-# Sizes in bytes; KB below are 1000 bytes.
-size_built=$(stat -c %s "$build/nocturo.exe")
-size_stripped=$(stat -c %s "$work/nocturo.exe")
-min_built=$(stat -c %s "$build/minimal_window.exe")
-min_stripped=$(stat -c %s "$work/minimal_window.exe")
-floor_built=$(stat -c %s "$build/floor_window.exe")
-floor_stripped=$(stat -c %s "$work/floor_window.exe")
 
 # ---- idle cost ------------------------------------------------------------
 # CPU: utime+stime (fields 14 and 15 of /proc/PID/stat: all threads, dead
@@ -201,6 +203,129 @@ end_app() {
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
+
+# ---- a long wait ------------------------------------------------------------
+# --long-wait MINUTES: nocturo.exe armed for hibernation MINUTES ahead (to the
+# next whole minute), through its controls as above; over the first and the
+# last NOC_BENCH_IDLE seconds of the wait its CPU and wake-ups (idle_cost),
+# and at both ends its resident memory (VmRSS), kernel handles, GDI and USER
+# objects and windows (nocdriver resources); its CPU over the whole wait; and
+# how long after the target the tick that finds it passed brings the window
+# back from the tray, and the count-down is on the screen (nocdriver waits
+# for each, looking every 15 ms). The count-down is aborted: Wine's hibernation
+# is a stub, but nothing is asked of it.
+# sample PID WINPID: "vmrss_kb gdi user handles windows"
+sample() {
+  local rss
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$1/status")
+  echo "$rss $(drv resources "$2" | tr '\t' ' ')"
+}
+long_wait_run() {
+  local main=('--class' '!#32770') at target_epoch winpid i
+  local -a first last start_ctr end_ctr s0 s1
+  echo "armed nocturo.exe, ${long_wait} min..." >&2
+  noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" </dev/null >>"$log" 2>&1 &
+  app=$!
+  drv "${main[@]}" wait Nocturo 30000 >/dev/null || die "no main window"
+  drv "${main[@]}" click Nocturo 休止状態 >/dev/null || die "no radio button 休止状態"
+  at=$(date -d "@$((($(date +%s) + long_wait * 60 + 59) / 60 * 60))" '+%Y-%m-%d %H:%M:%S.000')
+  drv "${main[@]}" editdt Nocturo 'SysDateTimePick32[0]' "$at" >/dev/null ||
+    die "the date picker did not take the date"
+  for ((i = 0; i < 60; i++)); do
+    [ "$(drv "${main[@]}" getdt Nocturo 'SysDateTimePick32[1]' | cut -c1-10)" = "${at:0:10}" ] && break
+    sleep 0.05
+  done
+  drv "${main[@]}" editdt Nocturo 'SysDateTimePick32[1]' "$at" >/dev/null ||
+    die "the time picker did not take the time"
+  sleep 0.5
+  # The time picker shows hours and minutes; the seconds are the program's.
+  target=$(drv "${main[@]}" getdt Nocturo 'SysDateTimePick32[1]')
+  target_epoch=$(date -d "$target" '+%s.%N')
+  drv "${main[@]}" click Nocturo 設定 >/dev/null || die "no button 設定"
+  for ((i = 0; i < 100; i++)); do
+    drv "${main[@]}" text Nocturo 停止 >/dev/null && break
+    sleep 0.05
+  done
+  drv "${main[@]}" text Nocturo 停止 >/dev/null || die "arming did not turn 設定 into 停止"
+  winpid=$(drv windows | awk -F'\t' '$2 == "NocturoForm" && $5 == "Nocturo" {print $4; exit}')
+  [ -n "$winpid" ] || die "no window of nocturo.exe in the list"
+  sleep 2
+  read -r -a s0 < <(sample "$app" "$winpid")
+  read -r -a start_ctr < <(counters "$app")
+  local t_start=$EPOCHREALTIME
+  read -r -a first < <(idle_cost "$app")
+  local rest
+  rest=$(awk -v t="$target_epoch" -v now="$EPOCHREALTIME" -v idle="$idle" \
+    'BEGIN {r = t - now - idle - 20; print (r > 0) ? r : 0}')
+  echo "waiting ${rest%.*} s for the last ${idle} s before the target..." >&2
+  sleep "$rest"
+  read -r -a last < <(idle_cost "$app")
+  read -r -a s1 < <(sample "$app" "$winpid")
+  read -r -a end_ctr < <(counters "$app")
+  local t_end=$EPOCHREALTIME
+  drv "${main[@]}" text Nocturo 停止 >/dev/null || die "the schedule did not stay armed"
+  # The tick that finds the target passed shows the main window at once,
+  # then makes the count-down dialog.
+  local wait_ms back shown
+  wait_ms=$(awk -v t="$target_epoch" -v now="$EPOCHREALTIME" 'BEGIN {printf "%d", (t - now) * 1000 + 10000}')
+  drv "${main[@]}" wait Nocturo "$wait_ms" >/dev/null || die "no window back within 10 s of the target"
+  back=$EPOCHREALTIME
+  drv --with 中止 wait Nocturo 10000 >/dev/null || die "no count-down within 10 s of the target"
+  shown=$EPOCHREALTIME
+  drv --with 中止 click Nocturo 中止 >/dev/null
+  for ((i = 0; i < 100; i++)); do
+    drv "${main[@]}" text Nocturo 設定 >/dev/null && break
+    sleep 0.05
+  done
+  drv "${main[@]}" close Nocturo >/dev/null
+  end_app "$app"
+
+  local load whole late
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  whole=$(awk -v tk=$((end_ctr[0] - start_ctr[0])) -v a="$t_start" -v b="$t_end" -v hz="$tick_hz" \
+    'BEGIN {printf "%.3f", 100 * tk / hz / (b - a)}')
+  late=$(awk -v t="$target_epoch" -v b="$back" -v s="$shown" 'BEGIN {printf "%d ms after the target, the count-down %d ms", (b - t) * 1000, (s - t) * 1000}')
+  lrow() { printf '%-48s %12s %12s\n' "$@"; }
+  echo
+  echo "nocturo.exe armed for ${long_wait} min (target $target); $("$NOC_WINE" --version), Xvfb; $(nproc) cores, load average at the end $load; commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
+  lrow "" "first ${idle} s" "last ${idle} s"
+  lrow "CPU, % of a core" "${first[0]}" "${last[0]}"
+  lrow "  the same from schedstat, %" "${first[4]}" "${last[4]}"
+  lrow "wake-ups per second" "${first[1]}" "${last[1]}"
+  lrow "  voluntary context switches per second" "${first[2]}" "${last[2]}"
+  lrow "threads" "${first[5]}" "${last[5]}"
+  lrow "" "start" "end"
+  lrow "resident memory (VmRSS), KB" "${s0[0]}" "${s1[0]}"
+  lrow "GDI objects (GetGuiResources)" "${s0[1]}" "${s1[1]}"
+  lrow "USER objects (GetGuiResources)" "${s0[2]}" "${s1[2]}"
+  lrow "kernel handles" "${s0[3]}" "${s1[3]}"
+  lrow "windows (top-level and child)" "${s0[4]}" "${s1[4]}"
+  echo "CPU over the whole wait ($(awk -v a="$t_start" -v b="$t_end" 'BEGIN {printf "%.0f", b - a}') s): $whole % of a core"
+  echo "the tick after the target: the window back from the tray $late (a tick is 1000 ms)"
+  echo "(GetGuiResources: - where the system does not answer; Wine's is a stub)"
+}
+
+if [ -n "$long_wait" ]; then
+  long_wait_run
+  exit 0
+fi
+
+programs=(nocturo floor minimal)
+echo "warming up..." >&2
+for p in "${programs[@]}"; do cycle "$p"; done
+for p in "${programs[@]}"; do : >"$work/$p"; done
+for ((r = 1; r <= runs; r++)); do
+  echo "run $r of $runs" >&2
+  for p in "${programs[@]}"; do cycle "$p"; done
+done
+
+# Sizes in bytes; KB below are 1000 bytes.
+size_built=$(stat -c %s "$build/nocturo.exe")
+size_stripped=$(stat -c %s "$work/nocturo.exe")
+min_built=$(stat -c %s "$build/minimal_window.exe")
+min_stripped=$(stat -c %s "$work/minimal_window.exe")
+floor_built=$(stat -c %s "$build/floor_window.exe")
+floor_stripped=$(stat -c %s "$work/floor_window.exe")
 
 echo "armed nocturo.exe, ${idle} s..." >&2
 noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" </dev/null >>"$log" 2>&1 &

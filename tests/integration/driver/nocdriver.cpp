@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -77,7 +78,11 @@ constexpr const wchar_t* kUsage =
     L"                                 (its program name included), prints its pid, waits\n"
     L"                                 for its end and exits with its exit code\n"
     L"  lock <path>                    holds a file open with no sharing: \"locked\", then\n"
-    L"                                 waits until its standard input closes\n";
+    L"                                 waits until its standard input closes\n"
+    L"  resources <pid>                what a process holds: GDI objects, USER objects\n"
+    L"                                 (GetGuiResources; - where it fails), kernel handles\n"
+    L"                                 (the system's handle list), windows (top-level and\n"
+    L"                                 child)\n";
 
 struct Options {
   std::wstring cls;
@@ -772,6 +777,73 @@ int DpiChanged(HWND top, int dpi) {
              : 1;
 }
 
+// The kernel handles a process holds, from the system's list of every
+// handle (NtQuerySystemInformation's SystemHandleInformation, which Wine
+// answers from the wineserver); -1 where it cannot be read.
+long long HandleCount(DWORD pid) {
+  struct Entry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handle;
+    PVOID object;
+    ULONG access;
+  };
+  struct List {
+    ULONG count;
+    Entry entries[1];
+  };
+  using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                             "NtQuerySystemInformation")));
+  if (!query) return -1;
+  constexpr ULONG kSystemHandleInformation = 16;
+  constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+  std::vector<BYTE> buffer(1 << 16);
+  for (int i = 0; i < 12; ++i) {
+    ULONG needed = 0;
+    const LONG status = query(kSystemHandleInformation, buffer.data(),
+                              static_cast<ULONG>(buffer.size()), &needed);
+    if (status == kInfoLengthMismatch) {
+      buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 4096));
+      continue;
+    }
+    if (status < 0) return -1;
+    const List* list = reinterpret_cast<const List*>(buffer.data());
+    long long n = 0;
+    for (ULONG k = 0; k < list->count; ++k)
+      if (list->entries[k].ownerPid == pid) ++n;
+    return n;
+  }
+  return -1;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+  ++*reinterpret_cast<long long*>(count);
+  return TRUE;
+}
+
+int Resources(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (!process) return 1;
+  auto gui = [&](DWORD which) -> std::wstring {
+    SetLastError(0);
+    const DWORD n = GetGuiResources(process, which);
+    return n == 0 && GetLastError() != 0 ? L"-" : Num(n);
+  };
+  const std::wstring gdi = gui(GR_GDIOBJECTS), user = gui(GR_USEROBJECTS);
+  CloseHandle(process);
+  long long windows = 0;
+  for (HWND h : TopLevelWindows()) {
+    if (PidOf(h) != pid) continue;
+    ++windows;
+    EnumChildWindows(h, CountChild, reinterpret_cast<LPARAM>(&windows));
+  }
+  Out(gdi + L"\t" + user + L"\t" + Num(HandleCount(pid)) + L"\t" + Num(windows) + L"\n");
+  return 0;
+}
+
 int Hold() {
   for (;;) Sleep(INFINITE);
 }
@@ -872,6 +944,7 @@ int Run(std::vector<std::wstring> args) {
     return message && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
   }
   if (cmd == L"lock" && n == 1) return Lock(arg(1));
+  if (cmd == L"resources" && n == 1) return Resources(static_cast<DWORD>(_wtoi(arg(1).c_str())));
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
   if (cmd == L"pointer" && n == 2)
