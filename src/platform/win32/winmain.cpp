@@ -2,18 +2,27 @@
 #include <exception>
 
 #include "nocturo.h"
+#include "platform/win32/app/application.h"
+#include "platform/win32/lazy_dll.h"
 #include "platform/win32/port/os_port_win32.h"
 #include "platform/win32/program_icons.h"
 #include "platform/win32/text.h"
-#include "platform/win32/app/application.h"
-
+// After the program's headers: os_port.h names its constants after the
+// system's macros, and commctrl.h wants windows.h first.
 #include <commctrl.h>
 
+// The DLL search is restricted to System32 before this runs (dll_search.cpp).
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // The common controls are loaded here rather than imported: an import
+  // would load them, and uxtheme.dll that they import, while the exe itself
+  // is loaded, before anything can restrict where Windows looks for them.
+  // The manifest's side-by-side assembly gives version 6.
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
   icc.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
-  InitCommonControlsEx(&icc);
+  if (const auto init = nocturo::win32::FromDll<decltype(&InitCommonControlsEx)>(
+          L"comctl32.dll", "InitCommonControlsEx"))
+    init(&icc);
 
   try {
     // Outlives both: the window class and the tray keep showing the icons.

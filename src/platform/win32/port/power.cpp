@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "platform/win32/lazy_dll.h"
 #include "platform/win32/port/handles.h"
 
 namespace nocturo::win32 {
@@ -38,9 +39,26 @@ bool Win32OsPort::GetVersionExA(OsVersionInfo& info) {
   return true;
 }
 
-std::uint8_t Win32OsPort::IsPwrShutdownAllowed() { return ::IsPwrShutdownAllowed(); }
-std::uint8_t Win32OsPort::IsPwrSuspendAllowed() { return ::IsPwrSuspendAllowed(); }
-std::uint8_t Win32OsPort::IsPwrHibernateAllowed() { return ::IsPwrHibernateAllowed(); }
+namespace {
+
+// powrprof.dll is not a known DLL: loaded from System32 when first asked.
+// Where it cannot be loaded, no power action is allowed and SetSuspendState
+// fails, as on a system that lacks them.
+template <typename Fn>
+Fn FromPowrprof(const char* name) {
+  return FromDll<Fn>(L"powrprof.dll", name);
+}
+
+std::uint8_t AskPowrprof(const char* name) {
+  const auto allowed = FromPowrprof<decltype(&::IsPwrShutdownAllowed)>(name);
+  return allowed ? allowed() : 0;
+}
+
+}  // namespace
+
+std::uint8_t Win32OsPort::IsPwrShutdownAllowed() { return AskPowrprof("IsPwrShutdownAllowed"); }
+std::uint8_t Win32OsPort::IsPwrSuspendAllowed() { return AskPowrprof("IsPwrSuspendAllowed"); }
+std::uint8_t Win32OsPort::IsPwrHibernateAllowed() { return AskPowrprof("IsPwrHibernateAllowed"); }
 
 Handle Win32OsPort::GetCurrentProcess() { return U(::GetCurrentProcess()); }
 
@@ -90,7 +108,8 @@ bool Win32OsPort::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
 }
 
 bool Win32OsPort::SetSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
-  return ::SetSuspendState(hibernate, forceCritical, disableWakeEvent) != 0;
+  const auto setSuspendState = FromPowrprof<decltype(&::SetSuspendState)>("SetSuspendState");
+  return setSuspendState && setSuspendState(hibernate, forceCritical, disableWakeEvent) != 0;
 }
 
 bool Win32OsPort::SetSystemPowerState(bool suspend, bool force) {

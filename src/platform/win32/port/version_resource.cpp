@@ -7,28 +7,46 @@
 
 #include <cwchar>
 
+#include "platform/win32/lazy_dll.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
+namespace {
+
+// version.dll is not a known DLL, and the one most often planted beside
+// downloaded programs: loaded from System32 when the About dialog first asks.
+// Without it the block reads as missing, and the dialog leaves its labels
+// empty.
+template <typename Fn>
+Fn FromVersionDll(const char* name) {
+  return FromDll<Fn>(L"version.dll", name);
+}
+
+}  // namespace
 
 std::uint32_t Win32OsPort::GetFileVersionInfoSizeW(const std::string& filename,
                                                    std::uint32_t& handle) {
+  const auto sizeOf =
+      FromVersionDll<decltype(&::GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
+  if (!sizeOf) return 0;
   DWORD h = 0;
-  const DWORD size = ::GetFileVersionInfoSizeW(Widen(filename).c_str(), &h);
+  const DWORD size = sizeOf(Widen(filename).c_str(), &h);
   handle = h;
   return size;
 }
 
 bool Win32OsPort::GetFileVersionInfoW(const std::string& filename, std::uint32_t handle,
                                       std::uint32_t len, void* data) {
-  return ::GetFileVersionInfoW(Widen(filename).c_str(), handle, len, data) != 0;
+  const auto read = FromVersionDll<decltype(&::GetFileVersionInfoW)>("GetFileVersionInfoW");
+  return read && read(Widen(filename).c_str(), handle, len, data) != 0;
 }
 
 bool Win32OsPort::VerQueryValueW(const void* block, const std::string& subBlock,
                                  std::string& value) {
+  const auto query = FromVersionDll<decltype(&::VerQueryValueW)>("VerQueryValueW");
   void* found = nullptr;
   UINT length = 0;
-  if (!::VerQueryValueW(block, Widen(subBlock).c_str(), &found, &length) || !found) return false;
+  if (!query || !query(block, Widen(subBlock).c_str(), &found, &length) || !found) return false;
   // A text value's length counts characters, its NUL included or not.
   const auto* text = static_cast<const wchar_t*>(found);
   value = Narrow(std::wstring(text, wcsnlen(text, length)));
