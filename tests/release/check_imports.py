@@ -1,17 +1,19 @@
-"""Fails when nocturo.exe imports at load time a function that the oldest
-Windows the READMEs promise does not have: Windows would refuse to start the
-program there, with no message of the program's own.
+"""Fails when nocturo.exe imports a function that the oldest Windows the
+READMEs promise does not have: for a load-time import Windows would refuse to
+start the program there, with no message of the program's own; a
+delay-loaded one (user32, gdi32, advapi32) would end it at its first call.
 
-    check_imports.py OBJDUMP EXE TABLE OLDEST README...
+    check_imports.py OBJDUMP NM EXE TABLE OLDEST README...
 
-OBJDUMP is the mingw-w64 objdump that reads the exe's import directory (-p),
-TABLE is windows_functions.tsv, OLDEST one of its Windows names; each README
-must name "Windows OLDEST" as the oldest Windows the program runs on.
+OBJDUMP and NM are the mingw-w64 tools that read the exe's imports
+(pe_imports.py), TABLE is windows_functions.tsv, OLDEST one of its Windows
+names; each README must name "Windows OLDEST" as the oldest Windows the
+program runs on.
 """
 
-import re
-import subprocess
 import sys
+
+from pe_imports import delay_imports, load_time_imports
 
 ORDER = ["2000", "XP", "Vista", "7", "8", "8.1", "10"]
 
@@ -29,29 +31,10 @@ def read_table(path):
     return first
 
 
-def read_imports(objdump, exe):
-    """(DLL, function) pairs of the import directory, as objdump -p prints it."""
-    text = subprocess.run([objdump, "-p", exe], check=True, capture_output=True,
-                          text=True).stdout
-    imports, dll, inside = [], None, False
-    for line in text.splitlines():
-        if line.startswith("The Import Tables"):
-            inside = True
-        elif inside and re.match(r"The \w+ Table|PE File Base Relocations|The Export", line):
-            break
-        elif inside and (m := re.search(r"DLL Name: (\S+)", line)):
-            dll = m.group(1).upper()
-        elif inside and dll and (m := re.match(r"\t[0-9a-f]+\t +\d+ +(\S+)", line)):
-            imports.append((dll, m.group(1)))
-        elif inside and dll and re.match(r"\t[0-9a-f]+\t +<none> +[0-9a-f]+", line):
-            imports.append((dll, "ordinal " + line.split()[-1]))
-    return imports
-
-
 def main():
-    objdump, exe, table, oldest, readmes = *sys.argv[1:5], sys.argv[5:]
+    objdump, nm, exe, table, oldest, readmes = *sys.argv[1:6], sys.argv[6:]
     first = read_table(table)
-    imports = read_imports(objdump, exe)
+    imports = load_time_imports(objdump, exe) + delay_imports(nm, exe)
     if not imports:
         sys.exit(f"{exe}: no imports read; is it a PE file?")
     faults = []
@@ -68,7 +51,7 @@ def main():
             if f"Windows {oldest}" not in f.read():
                 faults.append(f"{readme} does not name Windows {oldest} as the oldest Windows")
     print(f"{exe}: {len(imports)} functions imported from "
-          f"{len({d for d, _ in imports})} DLLs")
+          f"{len({d for d, _ in imports})} DLLs, at load time or delay-loaded")
     if faults:
         print("\n".join(faults))
         sys.exit(1)
