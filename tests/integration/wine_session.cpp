@@ -352,7 +352,10 @@ void WineSession::TearDown() {
 
 void NocturoTest::SetUp() {
   ASSERT_EQ(session().problem(), "") << "the Wine session is not usable";
-  std::string built = session().winBuildDir() + "/nocturo.exe";
+  // NOCTURO_TEST_EXE runs the tests against another build of the exe, such
+  // as one from before a change, to see a test fail where it should.
+  const char* other = std::getenv("NOCTURO_TEST_EXE");
+  std::string built = other && *other ? other : session().winBuildDir() + "/nocturo.exe";
   ASSERT_TRUE(fs::exists(built)) << "no " << built
                                  << ": build it first (cmake --build --preset mingw64)";
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
