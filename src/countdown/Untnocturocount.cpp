@@ -44,6 +44,9 @@ void Tfrmnocturocount::FormCreate() {
 }
 
 void Tfrmnocturocount::Timer1Timer() {
+  // Another program's topmost window, opened or clicked after it, must not
+  // hide the count for good.
+  KeepInSight();
   const std::string& text = LblSec.Caption();
   int seconds = 0;
   std::from_chars(text.data(), text.data() + text.size(), seconds);

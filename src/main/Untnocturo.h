@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kTrayMessage = 0x0401;  // WM_USER + 1
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
 inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休止状態にはできません";
 
+class Tfrmnocturocount;
+
 class Tfrmnocturo : public ui::Form {
  public:
   Tfrmnocturo(ui::Application& app, OsPort& os);
@@ -176,6 +178,8 @@ class Tfrmnocturo : public ui::Form {
 
   ui::Application& app_;
   OsPort& os_;
+  // The count-down while it is shown, for a close of this window to abort.
+  Tfrmnocturocount* countDown_ = nullptr;
 };
 
 // The one main window, for the dialogs that read its fields.

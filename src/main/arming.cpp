@@ -89,9 +89,16 @@ void Tfrmnocturo::Timer1Timer() {
 bool Tfrmnocturo::CountDown(std::int32_t seconds) {
   Tfrmnocturocount dialog(*this);
   dialog.LblSec.SetCaption(std::to_string(seconds));
-  // Only the abort button aborts; running out, the close box and Alt+F4 all
-  // mean go ahead.
-  return dialog.ShowModal() != ui::ModalResult::Abort;
+  // While it counts, closing this window aborts it (FormClose).
+  countDown_ = &dialog;
+  struct Gone {
+    Tfrmnocturocount*& slot;
+    ~Gone() { slot = nullptr; }
+  } gone{countDown_};
+  const ui::ModalResult result = dialog.ShowModal();
+  // The count ran out: go ahead. 中止, a close of the program meanwhile, or
+  // the application ending under it: nothing is carried out.
+  return result != ui::ModalResult::Abort && !app_.Terminated();
 }
 
 void Tfrmnocturo::FormCloseQuery(bool& canClose) {

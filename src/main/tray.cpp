@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/shift_jis.h"
+#include "countdown/Untnocturocount.h"
 #include "main/Untnocturo.h"
 
 namespace nocturo {
@@ -72,7 +73,13 @@ void Tfrmnocturo::TaskbarCreated() {
   if (InTray) os_.Shell_NotifyIconW(NIM_ADD, TrayData);
 }
 
-// The icons are the program's shared ones, released when it exits.
-void Tfrmnocturo::FormClose() { EndWaiting(); }
+void Tfrmnocturo::FormClose() {
+  // Ending the program while the count-down runs (Task Manager's End task,
+  // taskkill) is a way to stop the action: the count-down ends as by 中止,
+  // and nothing is asked of the system.
+  if (countDown_) countDown_->SetModalResult(ui::ModalResult::Abort);
+  EndWaiting();
+  // The icons are the program's shared ones, released when it exits.
+}
 
 }  // namespace nocturo

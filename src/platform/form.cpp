@@ -53,6 +53,10 @@ void Form::SetCloseBox(bool enabled) {
   Notify(Prop::CloseBox);
 }
 
+void Form::KeepInSight() {
+  if (app_ && stayOnTop && showing_) app_->KeepInSight(*this);
+}
+
 void Form::UserClose() {
   if (closeBox_) Close();
 }

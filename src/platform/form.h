@@ -92,6 +92,9 @@ class Form : public Control {
   void SetCloseBox(bool enabled);
   // Kept above every other window of the desktop while it is shown.
   bool stayOnTop = false;
+  // Back above the topmost windows that came up or were clicked since it was
+  // shown, without taking the keyboard from the program the user is in.
+  void KeepInSight();
 
   // The user asks to close: the close box, Alt+F4, the system menu's close.
   void UserClose();
@@ -186,6 +189,11 @@ class Application {
   virtual void ShowError(const std::string& text) = 0;
   // The warning box: warning icon, "OK" (default) and "キャンセル".
   virtual WarningAnswer WarningBox(const std::string& caption, const std::string& text) = 0;
+
+  // A shown form that stays on top goes above every other topmost window
+  // again, without being activated; while another program has the focus,
+  // its taskbar button flashes.
+  virtual void KeepInSight(Form& form) = 0;
 
   // Form services used by Form.
   virtual ModalResult ShowModal(Form& form) = 0;

@@ -3,6 +3,8 @@
 // count has run out, its number and sentence stand apart for any count, and
 // it stays above other windows. The power calls come from the relay trace.
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +125,78 @@ TEST_F(CountDownCloseTest, TriedToCloseTheActionStillWaitsForTheCountToRunOut) {
   EXPECT_GE(took, (kCount3 - 1) * 1000) << "the action came before the count ran out";
   ExpectCallSequence(Calls(), kPrivilege + std::vector<std::string>{
                                                "SetSuspendState(00000001,00000001,00000000)"});
+}
+
+// Ending the program while it counts is a way to stop it: Task Manager's
+// "End task" and taskkill without /f post WM_CLOSE to the program's windows,
+// which the count-down ignores and the hidden main window takes as the
+// request to end. The program ends at once, and neither the action nor the
+// privilege for it is asked of the system.
+struct EndWay {
+  const char* name;
+  std::function<void(const Drive&)> end;
+};
+void PrintTo(const EndWay& w, std::ostream* os) { *os << w.name; }
+
+class EndDuringCountTest : public CountDownCloseTest, public ::testing::WithParamInterface<EndWay> {};
+
+TEST_P(EndDuringCountTest, EndsTheProgramWithoutTheAction) {
+  constexpr int kLong = 30;
+  ASSERT_NO_FATAL_FAILURE(StartWithCount(kLong));
+  ASSERT_TRUE(CountsOnBelow(kLong - 1)) << "the count does not start";
+  GetParam().end(drive_);
+  EXPECT_EQ(app_->WaitExit(kExit), 0) << "the program did not end";
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  for (const char* fn : {"OpenProcessToken", "AdjustTokenPrivileges", "SetSuspendState"})
+    EXPECT_FALSE(CallsAny(Calls(), fn)) << fn << " after the program was ended:\n"
+                                        << Listing(Calls());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndDuringCountTest,
+    ::testing::Values(EndWay{"CloseToTheHiddenMainWindow",
+                             [](const Drive& drive) {
+                               ASSERT_EQ(drive(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+                             }},
+                      EndWay{"Taskkill",
+                             [](const Drive&) {
+                               Child kill(WineSession::Get().WineCommand(
+                                              "taskkill", {"/im", "nocturo.exe"}),
+                                          {.quiet = true});
+                               EXPECT_TRUE(kill.WaitExit(Millis(30000)).has_value());
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The count-down stays in sight: a topmost window that another program opens
+// over it, taking the focus, is below the count-down again within two ticks,
+// and that program keeps the focus.
+TEST_F(CountDownCloseTest, ATopmostWindowOfAnotherProgramDoesNotHideItForGood) {
+  constexpr int kLong = 60;
+  ASSERT_NO_FATAL_FAILURE(StartWithCount(kLong));
+  ASSERT_TRUE(CountsOnBelow(kLong)) << "the count does not start";
+  // Whether the first window is above the second.
+  const auto isAbove = [&](const std::vector<std::string>& first, const std::string& title,
+                           const std::string& second) {
+    DriverResult r = Driver(On(first, {"above", title, second}));
+    return r.exitCode == 0 && r.lines == std::vector<std::string>{"1"};
+  };
+  std::unique_ptr<Child> cover = session().StartDriver({"cover", "Cover"});
+  ASSERT_TRUE(cover->WaitLine(Millis(10000)).has_value()) << "no cover window";
+  // Until the count-down's next tick, the newest topmost window is on top.
+  std::cout << "right after it came up, the cover is "
+            << (isAbove({}, "Cover", "Nocturo") ? "above" : "below") << " the count-down\n";
+  EXPECT_TRUE(WaitUntil([&] { return isAbove(kCount, "Nocturo", "Cover"); }, Millis(2500)))
+      << "the count-down stays under the other program's window";
+  std::optional<WindowState> coverState = StateOf(drive_, {}, "Cover");
+  ASSERT_TRUE(coverState.has_value());
+  EXPECT_TRUE(coverState->foreground) << "the count-down took the focus from the other program";
+  cover->CloseInput();
+  cover->WaitExit(kExit);
+
+  ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app_->WaitExit(kExit), 0);
 }
 
 // The number and the sentence on one line: the sentence begins after the

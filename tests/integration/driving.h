@@ -74,17 +74,19 @@ inline bool Has(const Drive& drive, const std::vector<std::string>& window,
   return Find(all, text) != nullptr;
 }
 
-// What `nocdriver state` tells of a window (the foreground flag left out).
+// What `nocdriver state` tells of a window.
 struct WindowState {
   bool visible = false, iconic = false, enabled = false;
+  bool foreground = false;  // the window the user works in
 };
 
-inline std::optional<WindowState> StateOf(const Drive& drive, const std::vector<std::string>& window) {
-  DriverResult r = drive(On(window, {"state", "Nocturo"}));
+inline std::optional<WindowState> StateOf(const Drive& drive, const std::vector<std::string>& window,
+                                          const std::string& title = "Nocturo") {
+  DriverResult r = drive(On(window, {"state", title}));
   if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
   std::vector<std::string> f = SplitFields(r.lines[0]);
   if (f.size() != 4) return std::nullopt;
-  return WindowState{f[0] == "1", f[1] == "1", f[2] == "1"};
+  return WindowState{f[0] == "1", f[1] == "1", f[2] == "1", f[3] == "1"};
 }
 
 // Clicks a radio button or check box and waits until its mark is `checked`.

@@ -2,6 +2,7 @@
 // dialog and the guard on closing the main window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,11 +52,15 @@ struct Ticker {
   int abortAfterTicks = -1;  // press "中止" after this many ticks
   bool closeAtOnce = false;  // the dialog ends at once as when the count has run out
   int userCloseAfterTicks = -1;  // the close box, Alt+F4 or the system menu's close
+  // Something ends the program after this many ticks (its main window
+  // closed from outside, the application ended).
+  int endProgramAfterTicks = -1;
+  std::function<void()> endProgram;
   std::string sentence;
   bool mainTimerRunning = false;
 
   void Attach(FakeApp& app, Tfrmnocturo& w) {
-    app.modalDriver = [this, &w](ui::Form& form) {
+    app.modalDriver = [this, &w, &app](ui::Form& form) {
       auto& dialog = static_cast<Tfrmnocturocount&>(form);
       sentence = dialog.Lbl02.Caption();
       mainTimerRunning = w.Timer1.Enabled();
@@ -63,8 +68,12 @@ struct Ticker {
         dialog.Close();
         return;
       }
-      for (int ticks = 0; ticks < 100 && form.modalResult() == ui::ModalResult::None; ++ticks) {
+      // As the real loop, it ends when the program does.
+      for (int ticks = 0; ticks < 100 && form.modalResult() == ui::ModalResult::None &&
+                          !app.Terminated() && !app.mainClosed;
+           ++ticks) {
         if (ticks == userCloseAfterTicks) dialog.UserClose();
+        if (ticks == endProgramAfterTicks) endProgram();
         if (ticks == abortAfterTicks) {
           dialog.BitBtn1.Click();
           return;
@@ -347,11 +356,83 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyCloseRow{"CloseBoxThenAbort", 0, 2, false, {"3", "2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Ending the program while it counts (Task Manager's End task and taskkill
+// post WM_CLOSE to the main window, shown or hidden) stops the action as 中止
+// does: nothing is asked of the system, not even the shutdown privilege, and
+// the program ends as asked. The same on the scheduled road and on a
+// switch's, whose count runs before the window is first shown.
+struct EndDuringCountRow {
+  const char* name;
+  bool bySwitch;
+  enum How { CloseFromOutside, ProgramsOwnClose, ApplicationEnds } how;
+};
+void PrintTo(const EndDuringCountRow& r, std::ostream* os) { *os << r.name; }
+
+class EndDuringCount : public WindowTest,
+                       public ::testing::WithParamInterface<EndDuringCountRow> {};
+
+TEST_P(EndDuringCount, CarriesNothingOut) {
+  const EndDuringCountRow& row = GetParam();
+  os.pwrHibernate = 1;
+  Ticker ticker;
+  ticker.endProgramAfterTicks = 2;
+  ticker.endProgram = [&] {
+    switch (row.how) {
+      case EndDuringCountRow::CloseFromOutside: w->UserClose(); break;
+      case EndDuringCountRow::ProgramsOwnClose: w->Close(); break;
+      case EndDuringCountRow::ApplicationEnds: app.Terminate(); break;
+    }
+  };
+  if (row.bySwitch) {
+    os.commandLine = "\"C:\\nocturo\\nocturo.exe\" /h";
+    Constructed();
+    ticker.Attach(app, *w);
+    app.CreateForm(*w);
+    os.calls.clear();
+    app.ShowForm(*w);
+  } else {
+    Tfrmnocturo& shown = Shown();
+    Choose(shown.RB06);
+    ticker.Attach(app, shown);
+    shown.BtnOKClick();
+    os.calls.clear();
+    TickUntil(shown, shown.TargetTime + FromMilliseconds(1000));
+  }
+
+  EXPECT_EQ(ticker.shown, (std::vector<std::string>{"15", "14", "13"}));
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+  for (const std::string& call : os.calls)
+    EXPECT_EQ(call.find("Token"), std::string::npos) << call;
+  EXPECT_EQ(app.mainClosed, row.how != EndDuringCountRow::ApplicationEnds);
+  EXPECT_FALSE(w->Armed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, EndDuringCount,
+    ::testing::Values(
+        EndDuringCountRow{"ScheduledClosedFromOutside", false, EndDuringCountRow::CloseFromOutside},
+        EndDuringCountRow{"ScheduledProgramsOwnClose", false, EndDuringCountRow::ProgramsOwnClose},
+        EndDuringCountRow{"ScheduledApplicationEnds", false, EndDuringCountRow::ApplicationEnds},
+        EndDuringCountRow{"SwitchClosedFromOutside", true, EndDuringCountRow::CloseFromOutside},
+        EndDuringCountRow{"SwitchApplicationEnds", true, EndDuringCountRow::ApplicationEnds}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Arming, CountDownShowsItsCloseBoxOffAndStaysOnTop) {
   Tfrmnocturo& w = Constructed();
   Tfrmnocturocount dialog(w);
   EXPECT_FALSE(dialog.CloseBox());
   EXPECT_TRUE(dialog.stayOnTop);
+}
+
+// A topmost window that another program opens or raises after the count-down
+// came up would hide it for good: each tick puts it back above.
+TEST_F(Arming, EachTickOfTheCountDownBringsItBackInSight) {
+  Tfrmnocturo& w = Shown();
+  Ticker ticker;
+  ticker.Attach(app, w);
+  EXPECT_TRUE(w.CountDown(2));
+  EXPECT_EQ(ticker.shown, (std::vector<std::string>{"2", "1", "0"}));
+  EXPECT_EQ(app.keptInSight, std::vector<std::string>(3, "frmnocturocount"));
 }
 
 struct SentenceRow {

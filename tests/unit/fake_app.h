@@ -16,6 +16,8 @@ class FakeApp : public ui::Application {
  public:
   std::vector<std::string> events;    // "ShowMessage: …", "ShowError: …", "Warning: caption|text", …
   std::deque<ui::WarningAnswer> warningAnswers;  // default OK when empty
+  // The forms brought above the other topmost windows again, one entry a time.
+  std::vector<std::string> keptInSight;
   ui::StartShow startShow = ui::StartShow::Normal;
   // Runs while a form is shown modally; it must end the loop (a button press,
   // timer ticks, Close). A loop the driver leaves open ends with Cancel.
@@ -62,6 +64,7 @@ class FakeApp : public ui::Application {
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
+  void KeepInSight(ui::Form& form) override { keptInSight.push_back(form.Name()); }
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;
   void CloseForm(ui::Form& form) override;

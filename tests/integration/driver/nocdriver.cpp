@@ -82,7 +82,13 @@ constexpr const wchar_t* kUsage =
     L"  resources <pid>                what a process holds: GDI objects, USER objects\n"
     L"                                 (GetGuiResources; - where it fails), kernel handles\n"
     L"                                 (the system's handle list), windows (top-level and\n"
-    L"                                 child)\n";
+    L"                                 child)\n"
+    L"  cover <title>                  another program's topmost window titled <title>,\n"
+    L"                                 over the middle of the screen, in front and with\n"
+    L"                                 the focus: \"ready\" hwnd, then runs until its\n"
+    L"                                 standard input closes\n"
+    L"  above <title> <title>          1 when the first window is above the second in\n"
+    L"                                 the z-order, else 0 (options select the first)\n";
 
 struct Options {
   std::wstring cls;
@@ -913,6 +919,59 @@ int Lock(const std::wstring& path) {
   return 0;
 }
 
+LRESULT CALLBACK CoverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Another program that puts a topmost window of its own over the screen and
+// takes the focus, as a video player or a notification might.
+int Cover(const std::wstring& title) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = CoverProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = L"NocdriverCover";
+  RegisterClassW(&wc);
+  const int width = 600, height = 400;
+  HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, title.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  if (!hwnd) return 1;
+  SetForegroundWindow(hwnd);
+  SetFocus(hwnd);
+  Out(L"ready\t" + Hex(hwnd) + L"\n");
+  static LONG done = 0;
+  HANDLE reader = CreateThread(nullptr, 0, AwaitEndOfInput, &done, 0, nullptr);
+  while (!InterlockedCompareExchange(&done, 0, 0)) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  DestroyWindow(hwnd);
+  if (reader) CloseHandle(reader);
+  return 0;
+}
+
+// Whether `upper` stands above `lower` among the top-level windows.
+int Above(HWND upper, HWND lower) {
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == upper) {
+      Out(L"1\n");
+      return 0;
+    }
+    if (h == lower) {
+      Out(L"0\n");
+      return 0;
+    }
+  }
+  return 1;
+}
+
 int Run(std::vector<std::wstring> args) {
   // Options may stand anywhere before the command's own arguments.
   std::vector<std::wstring> rest;
@@ -945,6 +1004,17 @@ int Run(std::vector<std::wstring> args) {
   }
   if (cmd == L"lock" && n == 1) return Lock(arg(1));
   if (cmd == L"resources" && n == 1) return Resources(static_cast<DWORD>(_wtoi(arg(1).c_str())));
+  if (cmd == L"cover" && n == 1) return Cover(arg(1));
+  if (cmd == L"above" && n == 2) {
+    HWND upper = FindTop(arg(1));
+    // The second window by its title alone.
+    const Options options = g_opt;
+    g_opt = Options{};
+    HWND lower = FindTop(arg(2));
+    g_opt = options;
+    if (!upper || !lower) return 1;
+    return Above(upper, lower);
+  }
   if ((cmd == L"wait" || cmd == L"gone") && n == 2)
     return Wait(arg(1), static_cast<DWORD>(_wtoi(arg(2).c_str())), cmd == L"gone");
   if (cmd == L"pointer" && n == 2)

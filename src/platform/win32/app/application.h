@@ -45,6 +45,7 @@ class Win32Application final : public ui::Application {
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
+  void KeepInSight(ui::Form& form) override;
 
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;

@@ -42,6 +42,23 @@ LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_warningHook, code, wParam, lParam);
 }
 
+// The system may keep the foreground from a program that sits in the tray,
+// and another program may take it later: a window that must be seen then
+// asks for the user's eye until the user brings it to the front.
+void FlashUnlessInFront(FormPeer& peer) {
+  if (GetForegroundWindow() == peer.hwnd) {
+    peer.flashing = false;
+    return;
+  }
+  if (peer.flashing) return;
+  FLASHWINFO flash{};
+  flash.cbSize = sizeof flash;
+  flash.hwnd = peer.hwnd;
+  flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+  FlashWindowEx(&flash);
+  peer.flashing = true;
+}
+
 }  // namespace
 
 bool Win32Application::IsProgramWindow(HWND hwnd) const {
@@ -122,6 +139,16 @@ ui::WarningAnswer Win32Application::WarningBox(const std::string& caption,
   return answer == IDOK ? ui::WarningAnswer::OK : ui::WarningAnswer::Cancel;
 }
 
+void Win32Application::KeepInSight(Form& form) {
+  FormPeer* peer = windows_.Of(form);
+  if (!peer || !IsWindowVisible(peer->hwnd)) return;
+  // Above the topmost windows opened or clicked since; the keyboard stays
+  // with whatever program the user is in, and the owner keeps its place.
+  SetWindowPos(peer->hwnd, HWND_TOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  FlashUnlessInFront(*peer);
+}
+
 ui::ModalResult Win32Application::ShowModal(Form& form) {
   form.AttachHost(this);
   // Owned by the window in front (the main window, or a box whose loop the
@@ -138,20 +165,15 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
     peer.shownOnce = true;
     ShowWindow(peer.hwnd, SW_SHOW);
     SetForegroundWindow(peer.hwnd);
-    // The system may keep the foreground from a program that sits in the
-    // tray: a window that must be seen then asks for the user's eye.
-    if (form.stayOnTop && GetForegroundWindow() != peer.hwnd) {
-      FLASHWINFO flash{};
-      flash.cbSize = sizeof flash;
-      flash.hwnd = peer.hwnd;
-      flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
-      FlashWindowEx(&flash);
-    }
+    if (form.stayOnTop) FlashUnlessInFront(peer);
     form.SetShowing(true);
     // Timer ticks and every other message keep flowing meanwhile.
     while (form.modalResult() == ui::ModalResult::None) {
       if (!loop_.PumpOne()) {
-        PostQuitMessage(static_cast<int>(loop_.QuitCode()));  // the outer loop ends too
+        // Somebody ended the program's loop: the outer loop ends too, and
+        // nobody goes on as if the dialog had run its course.
+        terminated_ = true;
+        PostQuitMessage(static_cast<int>(loop_.QuitCode()));
         break;
       }
       if (terminated_ || mainClosed_) break;

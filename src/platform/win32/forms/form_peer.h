@@ -80,6 +80,8 @@ struct FormPeer final : ui::ControlObserver {
   bool shownOnce = false;
   // A restore that came before the first showing has asked for it.
   bool firstShowingPosted = false;
+  // Its taskbar button flashes until the user brings it to the front.
+  bool flashing = false;
   Dpi dpi;  // the window's; its layout is made at 96
   std::vector<std::unique_ptr<ControlPeer>> controls;
 
