@@ -6,9 +6,13 @@ namespace nocturo {
 
 int RunNocturo(OsPort& os, ui::Application& app) {
   // The guard is the named mutex's existence; nobody ever waits on it.
+  // A second start ends at once, never arming, acting or writing anything;
+  // the user started it to get at the program, so the running copy's window
+  // comes back (from the tray, say, where the keyboard cannot reach it).
   Handle mutex = os.OpenMutexA(MUTEX_ALL_ACCESS, false, kMutexName);
   if (mutex != kNullHandle) {
     os.CloseHandle(mutex);
+    os.ShowRunningCopy();
     return 0;
   }
   mutex = os.CreateMutexA(false, kMutexName);
@@ -16,6 +20,7 @@ int RunNocturo(OsPort& os, ui::Application& app) {
   // calls: then that copy runs and this one ends like any second copy.
   if (mutex != kNullHandle && os.GetLastError() == ERROR_ALREADY_EXISTS) {
     os.CloseHandle(mutex);
+    os.ShowRunningCopy();
     return 0;
   }
 

@@ -98,11 +98,13 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   // The application events component of the window.
   app_.OnMinimize = [this] { ApplicationEventsMinimize(); };
   app_.OnTaskbarCreated = [this] { TaskbarCreated(); };
+  app_.OnStartedAgain = [this] { StartedAgain(); };
 }
 
 Tfrmnocturo::~Tfrmnocturo() {
   app_.OnMinimize = nullptr;
   app_.OnTaskbarCreated = nullptr;
+  app_.OnStartedAgain = nullptr;
 }
 
 void Tfrmnocturo::BuildPopupMenus() {

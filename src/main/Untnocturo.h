@@ -148,6 +148,8 @@ class Tfrmnocturo : public ui::Form {
   void FormClose();
   // The shell came back (Explorer restarted): the icon is shown again.
   void TaskbarCreated();
+  // The program was started again: this copy's window comes back.
+  void StartedAgain();
 
   // Warnings: the balloons while in the tray, and the shutdown-block reason
   // while armed.
@@ -165,6 +167,8 @@ class Tfrmnocturo : public ui::Form {
 
  private:
   void BuildPopupMenus();
+  // Has the shell report the keyboard's selection of the tray icon.
+  void AskForKeyboardSelection();
   // Start-up: its steps, the end on an unsupported platform, the built-in
   // defaults, and argument n of the command line lower-cased ("" if none).
   void StartUp(bool& vetted);

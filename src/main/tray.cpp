@@ -42,6 +42,7 @@ void Tfrmnocturo::TaskIn() {
   TrayData.hIcon = IconSmall;
   // Without the icon the program stays minimized on the taskbar.
   if (!os_.Shell_NotifyIconW(NIM_ADD, TrayData)) return;
+  AskForKeyboardSelection();
   const ui::Rect r = app_.BoundsOf(*this);
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
@@ -60,17 +61,44 @@ void Tfrmnocturo::TaskOut() {
   PendingNotices.clear();
 }
 
+void Tfrmnocturo::AskForKeyboardSelection() {
+  // From this behaviour on, the shell reports the keyboard's choice of the
+  // icon (Win+B, the arrows, then Enter or Space); the mouse messages stay
+  // as they were. A shell without it keeps the mouse's way only.
+  NotifyIconData version;
+  version.cbSize = kNotifyIconDataWV2Size;
+  version.hWnd = TrayData.hWnd;
+  version.uID = kTrayIconId;
+  version.uVersion = NOTIFYICON_VERSION;
+  os_.Shell_NotifyIconW(NIM_SETVERSION, version);
+}
+
 void Tfrmnocturo::TrayNotify(std::intptr_t lParam) {
-  if (static_cast<std::uint32_t>(lParam) != WM_LBUTTONDBLCLK) return;
-  os_.Sleep(500);
-  TaskOut();
+  const auto event = static_cast<std::uint32_t>(lParam);
+  if (event == WM_LBUTTONDBLCLK) {
+    os_.Sleep(500);
+    TaskOut();
+  } else if (event == NIN_KEYSELECT && InTray) {
+    // The keyboard's double-click; Enter may come twice.
+    TaskOut();
+  }
 }
 
 void Tfrmnocturo::ApplicationEventsMinimize() { TaskIn(); }
 
 void Tfrmnocturo::TaskbarCreated() {
   // The new shell knows no icon: the same one again, with its tip.
-  if (InTray) os_.Shell_NotifyIconW(NIM_ADD, TrayData);
+  if (InTray && os_.Shell_NotifyIconW(NIM_ADD, TrayData)) AskForKeyboardSelection();
+}
+
+void Tfrmnocturo::StartedAgain() {
+  // The user started the program again to get at it: its window comes back
+  // as a double-click on the icon brings it, or comes to the front with
+  // whatever dialog it shows.
+  if (InTray)
+    TaskOut();
+  else
+    app_.BringToFront();
 }
 
 void Tfrmnocturo::FormClose() {

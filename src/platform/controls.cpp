@@ -162,6 +162,20 @@ void RadioButton::SetChecked(bool checked) {
   if (checked && OnClick) OnClick(*this);
 }
 
+bool RadioButton::TakesGroupTabStop() const {
+  if (!Usable()) return false;
+  if (!Parent()) return true;
+  // The checked button that takes input, else the first in tab order that does.
+  const RadioButton* first = nullptr;
+  for (const Control* sibling : Parent()->Children()) {
+    if (sibling->kind() != ControlKind::RadioButton || !sibling->Usable()) continue;
+    const auto* rb = static_cast<const RadioButton*>(sibling);
+    if (rb->checked_) return rb == this;
+    if (!first || rb->TabOrder() < first->TabOrder()) first = rb;
+  }
+  return first == this;
+}
+
 DateTimePicker::DateTimePicker(std::string name, Control* parent, Rect bounds, int tabOrder,
                                PickerKind kind, std::string format)
     : Control(ControlKind::DateTimePicker, std::move(name), parent, bounds, tabOrder),

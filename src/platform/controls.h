@@ -202,6 +202,11 @@ class RadioButton : public Control {
   // A user click is the same as checking from the program.
   void UserClick() { SetChecked(true); }
   Event OnClick;
+  // Whether Tab enters its group (the radio buttons of its parent) here: at
+  // the checked button while it takes input, else at the first button in
+  // tab order that does, so that a group with nothing checked, or with its
+  // checked button out of use, is still reached from the keyboard.
+  bool TakesGroupTabStop() const;
 
  private:
   bool checked_ = false;

@@ -94,7 +94,8 @@ Control* Form::FirstTabStop() {
   Control* found = nullptr;
   ForEachControl(*this, [&](Control& c) {
     if (found || !TakesFocus(&c)) return;
-    if (c.kind() == ControlKind::RadioButton && !static_cast<RadioButton&>(c).Checked()) return;
+    if (c.kind() == ControlKind::RadioButton && !static_cast<RadioButton&>(c).TakesGroupTabStop())
+      return;
     found = &c;
   });
   return found;

@@ -81,7 +81,7 @@ class Form : public Control {
   // home goes back there.
   void FocusMayReturn();
   // The first control that Tab reaches: usable, focusable, and for a radio
-  // group its checked button.
+  // group the button Tab enters it at (RadioButton::TakesGroupTabStop).
   Control* FirstTabStop();
 
   // The title bar's close box, and with it Alt+F4 and the system menu's
@@ -174,6 +174,13 @@ class Application {
   // Raised when the shell has started anew (after Explorer restarted) and
   // the notification area is empty.
   std::function<void()> OnTaskbarCreated;
+  // Raised when the program was started again while it runs (the second
+  // copy ends at once and asks this one to show itself).
+  std::function<void()> OnStartedAgain;
+  // The program's window in front (a dialog or a box while one is up, else
+  // the main window) comes to the front, the main window restored first
+  // when it is minimized.
+  virtual void BringToFront() = 0;
   // A form's window on the screen, in its normal (not minimized) place.
   virtual Rect BoundsOf(const Form& form) const = 0;
 

@@ -86,6 +86,11 @@ inline constexpr std::int32_t SW_SHOW = 5;
 inline constexpr std::uint32_t NIM_ADD = 0;
 inline constexpr std::uint32_t NIM_MODIFY = 1;
 inline constexpr std::uint32_t NIM_DELETE = 2;
+inline constexpr std::uint32_t NIM_SETVERSION = 4;
+// The shell's behaviour since Windows 2000: the mouse messages as before,
+// and the keyboard's selection of the icon reported as NIN_KEYSELECT.
+inline constexpr std::uint32_t NOTIFYICON_VERSION = 3;
+inline constexpr std::uint32_t NIN_KEYSELECT = 0x0401;  // WM_USER + 1, in lParam
 inline constexpr std::uint32_t NIF_MESSAGE = 1;
 inline constexpr std::uint32_t NIF_ICON = 2;
 inline constexpr std::uint32_t NIF_TIP = 4;
@@ -122,6 +127,7 @@ struct NotifyIconData {
   std::array<char, kTipBytes> szTip{};
   std::string szInfo;
   std::uint32_t uTimeout = 0;  // ms; later systems take their own
+  std::uint32_t uVersion = 0;  // NIM_SETVERSION's; the system's union with uTimeout
   std::string szInfoTitle;
   std::uint32_t dwInfoFlags = 0;
 };
@@ -194,6 +200,13 @@ class OsPort {
   virtual Handle CreateMutexA(bool initialOwner, const std::string& name) = 0;  // no attributes
   virtual bool ReleaseMutex(Handle mutex) = 0;
   virtual bool CloseHandle(Handle handle) = 0;
+  // Asks the copy of the program that runs already to bring its window back:
+  // posts the program's registered message (RegisterWindowMessageW,
+  // PostMessageW) to the windows of the program's window class that belong
+  // to another process (EnumWindows, GetClassNameW,
+  // GetWindowThreadProcessId), after letting that process take the
+  // foreground (AllowSetForegroundWindow). Nothing when there are none.
+  virtual void ShowRunningCopy() = 0;
 
   // System information and power capabilities (powrprof for the IsPwr calls).
   virtual bool GetVersionExA(OsVersionInfo& info) = 0;

@@ -491,6 +491,50 @@ TEST_F(UnchosenActionTest, NoRadioCheckedSetArmsNothing) {
     EXPECT_FALSE(CallsAny(calls, fn)) << fn << ":\n" << Listing(calls);
 }
 
+// With nothing checked, the keyboard still reaches the actions: Tab from
+// the date picker comes to the first available one, the arrows move among
+// them and check the one they reach, Space keeps it and Enter arms it.
+TEST_F(UnchosenActionTest, TheKeyboardAloneChoosesAnActionAndArms) {
+  StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  // A real click into the date picker (its date field, not its arrow).
+  const std::string date = TextOf(drive_, kMain, "SysDateTimePick32[0]");
+  ASSERT_FALSE(date.empty());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, date));
+  const auto focusedText = [&] {
+    for (const ControlInfo& c : ListOf(drive_, kMain))
+      if (c.focused) return c.text;
+    return std::string();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return focusedText() == date; }, Millis(3000)));
+
+  // Past the time picker to the actions.
+  std::string path;
+  std::string focused = date;
+  for (int tabs = 0; tabs < 2; ++tabs) {
+    const std::string from = focused;
+    ASSERT_TRUE(Xdo({"key", "Tab"}));
+    WaitUntil([&] { return (focused = focusedText()) != from; }, Millis(3000));
+    path += " -> " + focused;
+  }
+  EXPECT_EQ(focused, "ログオフ") << "Tab went" << path;
+
+  ASSERT_TRUE(Xdo({"key", "Down"}));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<ControlInfo> all = ListOf(drive_, kMain);
+        const ControlInfo* shutdown = Find(all, "シャットダウン(電源を切る)");
+        const ControlInfo* set = Find(all, "設定");
+        return shutdown && shutdown->focused && shutdown->check == 1 && set && set->enabled;
+      },
+      Millis(3000)))
+      << "the arrow did not choose the next action";
+
+  ASSERT_TRUE(Xdo({"key", "space", "Return"}));
+  EXPECT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "停止"); }, Millis(3000)))
+      << "Enter did not arm";
+}
+
 TEST_F(UnchosenActionTest, TheSuspendSwitchStillCallsForSuspend) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   Child& app = StartNocturoWithEnv(kRelayEnv, {"/sus"});

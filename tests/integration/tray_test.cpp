@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 
 namespace nocturo::it {
 namespace {
+
+namespace fs = std::filesystem;
 
 // What the tray shows of the program's icon, by the real mouse.
 class TrayTest : public ActionTest {
@@ -159,6 +164,42 @@ TEST_F(TrayTest, MinimizingHidesTheWindowIntoTheTrayAndADoubleClickBringsItBack)
   EXPECT_EQ(app.WaitExit(kExit), 0);
 }
 
+// Starting the program again is a road back from the tray that needs no
+// mouse: the second copy ends at once, the waiting one comes out of the tray,
+// restored and in front, still armed, and the settings file is untouched.
+TEST_F(TrayTest, ASecondStartBringsTheWaitingWindowBack) {
+  const std::string ini = fs::path(exePath()).replace_extension(".ini").string();
+  const std::string before = "; mine\r\n[default]\r\ncount=20\r\n";
+  {
+    std::ofstream out(ini, std::ios::binary);
+    out << before;
+  }
+  Child& first = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
+
+  Child& second = StartNocturo();
+  EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
+  EXPECT_TRUE(WaitRestored()) << "the waiting window did not come back";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive_, kMain);
+        return s && s->foreground;
+      },
+      Millis(3000)))
+      << "the window came back behind others";
+  EXPECT_TRUE(WaitUntil([&] { return !TrayShown(drive_); }, Millis(3000))) << "the icon stayed";
+  EXPECT_TRUE(Has(drive_, kMain, "停止")) << "the schedule was not kept";
+  EXPECT_TRUE(first.Running());
+  std::ifstream in(ini, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+
+  ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(3000)));
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(first.WaitExit(kExit), 0);
+}
+
 TEST_F(TrayTest, WhileArmedTheTipNamesTheActionAndTheMoment) {
   Child& app = StartNocturo();
   ASSERT_TRUE(WaitMainWindow());
@@ -269,10 +310,11 @@ TEST_F(TrayTest, ABalloonAMinuteBeforeTheTargetAndAShutdownReasonWhileArmed) {
         return CallsAny(calls, "ShutdownBlockReasonDestroy");
       },
       Millis(5000)));
-  // Armed: the reason, then the icon; the balloon on it; back and 停止.
+  // Armed: the reason, then the icon (asked for the keyboard's selection too);
+  // the balloon on it; back and 停止.
   ExpectCallSequence(calls, {"ShutdownBlockReasonCreate(@window,*)", "Shell_NotifyIconW(00000000,*)",
-                             "Shell_NotifyIconW(00000001,*)", "Shell_NotifyIconW(00000002,*)",
-                             "ShutdownBlockReasonDestroy(@window)"});
+                             "Shell_NotifyIconW(00000004,*)", "Shell_NotifyIconW(00000001,*)",
+                             "Shell_NotifyIconW(00000002,*)", "ShutdownBlockReasonDestroy(@window)"});
   const auto create = std::find_if(calls.begin(), calls.end(), [](const TracedCall& c) {
     return c.fn == "ShutdownBlockReasonCreate";
   });

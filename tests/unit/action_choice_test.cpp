@@ -120,6 +120,30 @@ TEST_F(ActionChoice, AnActionTheWindowDoesNotShowChosenIsNeitherArmedNorCarriedO
   EXPECT_EQ(w.ActionCode, "logoff");
 }
 
+// With nothing checked, the keyboard still reaches the actions: Tab enters
+// the group at its first available button, and once one is chosen, at that.
+TEST_F(ActionChoice, WithNoActionCheckedTabEntersTheGroupAtTheFirstAvailableButton) {
+  os.files["C:\\nocturo\\nocturo.ini"] = "[default]\r\ncommand=suspend\r\n";
+  os.pwrSuspend = 0;
+  os.pwrHibernate = 0;
+  Tfrmnocturo& w = Shown();
+  ASSERT_EQ(CheckedRadios(w), "");
+  auto stops = [&] {
+    std::string out;
+    for (ui::RadioButton* rb : {&w.RB01, &w.RB02, &w.RB03, &w.RB04, &w.RB05, &w.RB06, &w.RB07})
+      if (rb->TakesGroupTabStop()) out += rb->Name();
+    return out;
+  };
+  EXPECT_EQ(stops(), "RB01");
+
+  w.UserClick(w.RB04);
+  EXPECT_EQ(stops(), "RB04");
+  // Armed, every action is out of use: Tab passes the group by.
+  w.UserClick(w.BtnOK);
+  ASSERT_TRUE(w.Armed);
+  EXPECT_EQ(stops(), "");
+}
+
 // A switch keeps its rule: it checks its button even where the capability
 // rule disabled it, and the refused call is reported.
 TEST_F(ActionChoice, ASwitchStillChecksItsDisabledButtonAndTriesTheAction) {

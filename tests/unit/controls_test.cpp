@@ -123,6 +123,49 @@ TEST_F(RadioButtons, AHandlerSeesTheFinalState) {
   EXPECT_EQ(during, "CD");
 }
 
+// Where Tab enters a group: its checked button while that takes input, else
+// the first button in tab order that does; none when no button takes input.
+struct GroupTabStopRow {
+  const char* name;
+  const char* checked;   // "" for none
+  const char* disabled;  // buttons of the group taken out of use
+  const char* hidden;
+  const char* stop;      // "" when Tab does not enter the group
+};
+void PrintTo(const GroupTabStopRow& r, std::ostream* os) { *os << r.name; }
+
+class GroupTabStop : public RadioButtons, public ::testing::WithParamInterface<GroupTabStopRow> {};
+
+TEST_P(GroupTabStop, IsTheCheckedButtonOrTheFirstUsable) {
+  const GroupTabStopRow& row = GetParam();
+  for (RadioButton* rb : {&a, &b, &c}) {
+    const std::string n = rb->Name();
+    rb->SetChecked(n == row.checked);
+    rb->SetEnabled(std::string(row.disabled).find(n) == std::string::npos);
+    rb->SetVisible(std::string(row.hidden).find(n) == std::string::npos);
+  }
+  std::string stops;
+  for (RadioButton* rb : {&a, &b, &c})
+    if (rb->TakesGroupTabStop()) stops += rb->Name();
+  EXPECT_EQ(stops, row.stop);
+  // The other group is untouched by all this.
+  EXPECT_TRUE(d.TakesGroupTabStop());
+  EXPECT_FALSE(e.TakesGroupTabStop());
+  // Tab from nowhere comes to the first group's stop, else to the next group.
+  const std::string first = form.FirstTabStop()->Name();
+  EXPECT_EQ(first, *row.stop ? std::string(row.stop) : std::string("X"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupTabStop,
+    ::testing::Values(GroupTabStopRow{"Checked", "B", "", "", "B"},
+                      GroupTabStopRow{"NoneChecked", "", "", "", "A"},
+                      GroupTabStopRow{"NoneCheckedFirstDisabled", "", "A", "", "B"},
+                      GroupTabStopRow{"NoneCheckedFirstHidden", "", "", "A", "B"},
+                      GroupTabStopRow{"CheckedButDisabled", "C", "C", "", "A"},
+                      GroupTabStopRow{"NoneUsable", "B", "ABC", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- check boxes
 
 TEST(CheckBoxRules, ClickRunsOnEveryChangeInEitherDirection) {

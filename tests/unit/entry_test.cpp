@@ -102,14 +102,17 @@ TEST(Entry, FirstCopyRunsTheWindowBetweenGuardAndRelease) {
   EXPECT_EQ(frmnocturo, nullptr);  // the window is gone with the loop
 }
 
-TEST(Entry, SecondCopyEndsAtOnceWithoutAWindow) {
+TEST(Entry, SecondCopyEndsAtOnceWithoutAWindowAndBringsTheFirstOnesBack) {
   FakeOs os;
   os.mutexExists = true;
   LoggingApp app(os);
 
   EXPECT_EQ(RunNocturo(os, app), 0);
 
-  EXPECT_EQ(os.calls, (std::vector<std::string>{kOpen, "CloseHandle(0x6001)"}));
+  // Nothing read, nothing written, nothing armed: only the way back to the
+  // running copy.
+  EXPECT_EQ(os.calls,
+            (std::vector<std::string>{kOpen, "CloseHandle(0x6001)", "ShowRunningCopy()"}));
   EXPECT_EQ(app.created, nullptr);
   EXPECT_EQ(app.title, "");
   EXPECT_TRUE(app.events.empty());
@@ -122,7 +125,8 @@ TEST(Entry, LosingTheRaceToCreateEndsLikeASecondCopy) {
 
   EXPECT_EQ(RunNocturo(os, app), 0);
 
-  EXPECT_EQ(os.calls, (std::vector<std::string>{kOpen, kCreate, "CloseHandle(0x6000)"}));
+  EXPECT_EQ(os.calls, (std::vector<std::string>{kOpen, kCreate, "CloseHandle(0x6000)",
+                                                "ShowRunningCopy()"}));
   EXPECT_EQ(app.created, nullptr);
   EXPECT_TRUE(app.events.empty());
 }

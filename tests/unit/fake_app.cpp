@@ -111,6 +111,11 @@ void FakeApp::UserRestore() {
   if (Enabled(mainForm->Name())) mainForm->Activated();
 }
 
+void FakeApp::BringToFront() {
+  events.push_back("BringToFront");
+  if (minimized) Restore();
+}
+
 void FakeApp::ShowMessage(const std::string& text) {
   events.push_back("ShowMessage: " + text);
   RunModal("Message", nextBox_++, nullptr, [&] {

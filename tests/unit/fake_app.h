@@ -65,6 +65,7 @@ class FakeApp : public ui::Application {
   void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   void KeepInSight(ui::Form& form) override { keptInSight.push_back(form.Name()); }
+  void BringToFront() override;
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;
   void CloseForm(ui::Form& form) override;

@@ -87,6 +87,8 @@ class FakeOs : public OsPort {
   // now by their id, with the tip as the shell shows it (UTF-8).
   bool notifyAddOk = true;
   std::map<std::uint32_t, std::string> trayIcons;
+  // The behaviour each icon asked for with NIM_SETVERSION.
+  std::map<std::uint32_t, std::uint32_t> trayVersions;
   // Balloons shown, as "title|text", and whether the shell shows them at all
   // (false: a shell older than balloons).
   std::vector<std::string> balloons;
@@ -113,6 +115,7 @@ class FakeOs : public OsPort {
   Handle CreateMutexA(bool initialOwner, const std::string& name) override;
   bool ReleaseMutex(Handle mutex) override;
   bool CloseHandle(Handle handle) override;
+  void ShowRunningCopy() override { Log("ShowRunningCopy()"); }
 
   bool GetVersionExA(OsVersionInfo& info) override;
   std::uint8_t IsPwrShutdownAllowed() override;

@@ -19,11 +19,15 @@ std::string ShownTip(const NotifyIconData& d) {
 // has the icon and its tip, the second a balloon too; it refuses any other
 // size. A balloon needs the icon it belongs to.
 bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
-  const char* verb = message == NIM_ADD      ? "NIM_ADD"
-                     : message == NIM_MODIFY ? "NIM_MODIFY"
-                     : message == NIM_DELETE ? "NIM_DELETE"
-                                             : "?";
-  if (d.uFlags & NIF_INFO)
+  const char* verb = message == NIM_ADD          ? "NIM_ADD"
+                     : message == NIM_MODIFY     ? "NIM_MODIFY"
+                     : message == NIM_DELETE     ? "NIM_DELETE"
+                     : message == NIM_SETVERSION ? "NIM_SETVERSION"
+                                                 : "?";
+  if (message == NIM_SETVERSION)
+    Log("Shell_NotifyIconW(NIM_SETVERSION, {" + std::to_string(d.cbSize) + ", " +
+        HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + std::to_string(d.uVersion) + "})");
+  else if (d.uFlags & NIF_INFO)
     Log("Shell_NotifyIconW(" + std::string(verb) + ", {" + std::to_string(d.cbSize) + ", " +
         HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + HexText(d.uFlags) + ", \"" +
         d.szInfoTitle + "\", \"" + d.szInfo + "\", " + std::to_string(d.dwInfoFlags) + "})");
@@ -45,7 +49,13 @@ bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
       }
       return true;
     case NIM_DELETE:
+      trayVersions.erase(d.uID);
       return trayIcons.erase(d.uID) > 0;
+    case NIM_SETVERSION:
+      // The version is a field of the second form on.
+      if (!trayIcons.count(d.uID) || d.cbSize < kNotifyIconDataWV2Size) return false;
+      trayVersions[d.uID] = d.uVersion;
+      return true;
     default:
       return false;
   }

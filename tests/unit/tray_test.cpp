@@ -21,6 +21,11 @@ std::string AddCall(const std::string& verb, const std::string& tip) {
          ", 0x20, 1, 7, 0x401, 0x9200, \"" + tip + "\"})";
 }
 
+// After every add: the shell is asked to report the keyboard's choice of
+// the icon as well.
+const std::string kSetVersion = "Shell_NotifyIconW(NIM_SETVERSION, {" +
+                                std::to_string(kNotifyIconDataWV2Size) + ", 0x20, 1, 3})";
+
 std::vector<std::string> TrayCalls(const std::vector<std::string>& calls) {
   std::vector<std::string> out;
   for (const std::string& c : calls)
@@ -38,9 +43,10 @@ TEST_F(Tray, MinimizingAddsTheIconWithTheUnsetTipAndHidesTheTaskbarButton) {
   Tfrmnocturo& w = Shown();
   app.Minimize();
   EXPECT_EQ(TrayCalls(os.calls),
-            (std::vector<std::string>{AddCall("NIM_ADD", "Nocturo 未設定"), kHide}));
+            (std::vector<std::string>{AddCall("NIM_ADD", "Nocturo 未設定"), kSetVersion, kHide}));
   EXPECT_TRUE(w.InTray);
   EXPECT_EQ(os.trayIcons.at(1), "Nocturo 未設定");
+  EXPECT_EQ(os.trayVersions.at(1), NOTIFYICON_VERSION);
 }
 
 TEST_F(Tray, WhenTheIconCannotBeAddedTheProgramStaysOnTheTaskbar) {
@@ -201,13 +207,63 @@ TEST_F(Tray, AfterTheShellRestartsTheSameIconComesBack) {
   os.calls.clear();
   app.OnTaskbarCreated();
   EXPECT_EQ(os.trayIcons.at(1), tip);
-  EXPECT_EQ(os.calls.size(), 1u);
+  EXPECT_EQ(os.calls.size(), 2u);
+  EXPECT_EQ(os.calls.back(), kSetVersion);
 
   // Not in the tray: nothing to bring back.
   w.TrayNotify(0x203);
   os.calls.clear();
   app.OnTaskbarCreated();
   EXPECT_TRUE(os.calls.empty());
+}
+
+// The keyboard's way to the icon (Win+B, the arrows, then Enter or Space)
+// does what a double-click does; Enter may be reported twice.
+TEST_F(Tray, AKeyboardSelectionOfTheIconBringsTheWindowBack) {
+  Tfrmnocturo& w = Shown();
+  w.BtnOKClick();  // armed, in the tray
+  os.calls.clear();
+  app.events.clear();
+
+  EXPECT_TRUE(w.OnMessage(kTrayMessage, 1, NIN_KEYSELECT));
+  EXPECT_TRUE(w.OnMessage(kTrayMessage, 1, NIN_KEYSELECT));
+
+  EXPECT_EQ(TrayCalls(os.calls),
+            (std::vector<std::string>{
+                AddCall("NIM_DELETE", "Nocturo シャットダウン予定時間 2024/05/01 10:37:00"),
+                kShow}));
+  EXPECT_EQ(app.events, std::vector<std::string>{"Restore"});
+  EXPECT_FALSE(w.InTray);
+  EXPECT_TRUE(w.Armed);
+}
+
+// Starting the program again is the road back for whoever cannot reach the
+// icon: the waiting window comes out of the tray as by a double-click, or,
+// when it is not in the tray, to the front with whatever it shows.
+TEST_F(Tray, StartingTheProgramAgainBringsItsWindowBack) {
+  Tfrmnocturo& w = Shown();
+  w.BtnOKClick();  // armed, in the tray
+  os.calls.clear();
+  app.events.clear();
+
+  app.OnStartedAgain();
+  EXPECT_FALSE(w.InTray);
+  EXPECT_EQ(app.events, std::vector<std::string>{"Restore"});
+  EXPECT_EQ(TrayCalls(os.calls).size(), 2u);  // the icon out, the taskbar button back
+  EXPECT_TRUE(w.Armed);
+
+  app.events.clear();
+  app.OnStartedAgain();
+  EXPECT_EQ(app.events, std::vector<std::string>{"BringToFront"});
+
+  // Minimized where the icon could not be added: restored.
+  os.notifyAddOk = false;
+  app.Minimize();
+  ASSERT_FALSE(w.InTray);
+  app.events.clear();
+  app.OnStartedAgain();
+  EXPECT_EQ(app.events, (std::vector<std::string>{"BringToFront", "Restore"}));
+  EXPECT_FALSE(app.minimized);
 }
 
 // The icons are the program's, shared with its other windows: closing the

@@ -30,6 +30,7 @@ void Win32Application::Initialize() {
   wc.lpszClassName = kFormWindowClass;
   RegisterClassExW(&wc);
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  startedAgain_ = RegisterWindowMessageW(kStartedAgainMessage);
 }
 
 // --- Forms and their windows -------------------------------------------------
@@ -144,6 +145,12 @@ void Win32Application::Host::TaskbarCreated() {
   });
 }
 
+void Win32Application::Host::StartedAgain() {
+  Guard(app_, [&] {
+    if (app_.OnStartedAgain) app_.OnStartedAgain();
+  });
+}
+
 void Win32Application::Minimize() {
   FormPeer* peer = MainPeer();
   // WM_SIZE raises OnMinimize for a shown window, as it does for the user's
@@ -165,6 +172,15 @@ void Win32Application::Restore() {
   ShowWindow(peer->hwnd, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(peer->hwnd);
   main_->SetShowing(true);
+}
+
+void Win32Application::BringToFront() {
+  FormPeer* peer = MainPeer();
+  if (!peer) return;
+  if (minimized_ || IsIconic(peer->hwnd) || !peer->shownOnce) Restore();
+  // A dialog or a box over the main window is what the user has to answer.
+  HWND front = GetLastActivePopup(peer->hwnd);
+  SetForegroundWindow(front ? front : peer->hwnd);
 }
 
 std::uintptr_t Win32Application::Handle() const { return main_ ? WindowHandle(*main_) : 0; }

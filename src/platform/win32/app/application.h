@@ -37,6 +37,7 @@ class Win32Application final : public ui::Application {
 
   void Minimize() override;
   void Restore() override;
+  void BringToFront() override;
 
   std::uintptr_t Handle() const override;
   std::uintptr_t WindowHandle(const ui::Form& form) const override;
@@ -67,6 +68,10 @@ class Win32Application final : public ui::Application {
       return app_.taskbarCreated_ != 0 && message == app_.taskbarCreated_;
     }
     void TaskbarCreated() override;
+    bool IsStartedAgain(UINT message) const override {
+      return app_.startedAgain_ != 0 && message == app_.startedAgain_;
+    }
+    void StartedAgain() override;
 
    private:
     Win32Application& app_;
@@ -107,6 +112,7 @@ class Win32Application final : public ui::Application {
   FormWindows windows_;
   MessageLoop loop_;
   UINT taskbarCreated_ = 0;
+  UINT startedAgain_ = 0;
 };
 
 }  // namespace nocturo::win32

@@ -115,23 +115,26 @@ void ControlPeer::Push(Prop what) {
   switch (what) {
     case Prop::Enabled:
       ForSubtree(&ControlPeer::SyncEnabled);
-      return;
+      break;
     case Prop::Visible:
       ForSubtree(&ControlPeer::SyncVisible);
-      return;
+      break;
     case Prop::Bounds:
       ForSubtree(&ControlPeer::Place);
       return;
     default:
+      if (!hwnd) return;
+      pushing = true;
+      if (kind.pushState)
+        kind.pushState(*this, what);
+      else if (what == Prop::Caption)
+        ShowCaption();
+      pushing = false;
       break;
   }
-  if (!hwnd) return;
-  pushing = true;
-  if (kind.pushState)
-    kind.pushState(*this, what);
-  else if (what == Prop::Caption)
-    ShowCaption();
-  pushing = false;
+  if (what == Prop::Enabled || what == Prop::Visible || what == Prop::Checked)
+    for (auto& cp : owner.controls)
+      if (cp->hwnd && cp->kind.tabStopsMayMove) cp->kind.tabStopsMayMove(*cp);
 }
 
 void ControlPeer::ShowCaption() { SetWindowTextW(hwnd, Widen(model.Caption()).c_str()); }

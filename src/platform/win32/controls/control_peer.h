@@ -59,6 +59,9 @@ struct ControlKindPeer {
   LRESULT (*colorStatic)(ControlPeer&, HDC dc) = nullptr;
   // Shows the hand over it: it reacts to a click.
   bool (*showsHand)(const ControlPeer&) = nullptr;
+  // A control of the form was checked, unchecked, enabled, disabled, shown
+  // or hidden, which may move where Tab stops.
+  void (*tabStopsMayMove)(ControlPeer&) = nullptr;
 };
 
 class ControlPeer final : public ui::ControlObserver {

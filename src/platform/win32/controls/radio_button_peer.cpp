@@ -14,27 +14,38 @@ void ShowCheck(ControlPeer& peer) {
   SendMessageW(peer.hwnd, BM_SETCHECK, ModelOf(peer).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// Tab stops at one button of a group, the one the model says.
+bool TabStopHere(const ControlPeer& peer) {
+  return peer.model.TabStop() && ModelOf(peer).TakesGroupTabStop();
+}
+
 void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::Control* previous) {
   made.windowClass = L"BUTTON";
   made.style = BS_RADIOBUTTON;
   // Radio buttons of one parent, created one after the other, are one group
-  // for the arrow keys; Tab stops only at the checked one.
+  // for the arrow keys.
   made.startsGroup = !(previous && previous->kind() == ui::ControlKind::RadioButton &&
                        previous->Parent() == peer.model.Parent());
-  made.tabStop = made.tabStop && ModelOf(peer).Checked();
+  made.tabStop = TabStopHere(peer);
 }
 
-void Created(ControlPeer& peer, HFONT) { ShowCheck(peer); }
+void ShowTabStop(ControlPeer& peer) {
+  const LONG_PTR style = GetWindowLongPtrW(peer.hwnd, GWL_STYLE);
+  const LONG_PTR wanted = TabStopHere(peer) ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+  if (wanted != style) SetWindowLongPtrW(peer.hwnd, GWL_STYLE, wanted);
+}
+
+// BM_SETCHECK gives a radio button WS_TABSTOP when it checks it and takes it
+// away when it unchecks it: the model's tab stop is shown after every check.
+// (A change of the check reaches every radio button's ShowTabStop anyway.)
+void Created(ControlPeer& peer, HFONT) {
+  ShowCheck(peer);
+  ShowTabStop(peer);
+}
 
 void PushState(ControlPeer& peer, ui::Prop what) {
   if (what == ui::Prop::Caption) peer.ShowCaption();
-  if (what != ui::Prop::Checked) return;
-  // Tab reaches a radio group at its checked button.
-  const bool checked = ModelOf(peer).Checked();
-  LONG_PTR style = GetWindowLongPtrW(peer.hwnd, GWL_STYLE);
-  style = checked && peer.model.TabStop() ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
-  SetWindowLongPtrW(peer.hwnd, GWL_STYLE, style);
-  ShowCheck(peer);
+  if (what == ui::Prop::Checked) ShowCheck(peer);
 }
 
 void Command(ControlPeer& peer, UINT code) {
@@ -46,6 +57,7 @@ void Command(ControlPeer& peer, UINT code) {
 const ControlKindPeer kRadioButtonPeer{.describeWindow = DescribeWindow,
                                        .created = Created,
                                        .pushState = PushState,
-                                       .command = Command};
+                                       .command = Command,
+                                       .tabStopsMayMove = ShowTabStop};
 
 }  // namespace nocturo::win32

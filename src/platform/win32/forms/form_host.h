@@ -29,6 +29,9 @@ class FormHost {
   // The shell's broadcast after it has started anew.
   virtual bool IsTaskbarCreated(UINT message) const = 0;
   virtual void TaskbarCreated() = 0;
+  // A second start of the program asked this copy to show itself.
+  virtual bool IsStartedAgain(UINT message) const = 0;
+  virtual void StartedAgain() = 0;
 
  protected:
   ~FormHost() = default;

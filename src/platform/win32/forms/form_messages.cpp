@@ -140,6 +140,11 @@ LRESULT FormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         host.TaskbarCreated();
         return 0;
       }
+      // Posted to each of the program's windows; the main window answers.
+      if (host.IsStartedAgain(msg)) {
+        if (isMain) host.StartedAgain();
+        return 0;
+      }
       if (msg >= WM_USER && msg < 0xC000 && form.OnMessage &&
           form.OnMessage(msg, static_cast<std::uintptr_t>(wParam),
                          static_cast<std::intptr_t>(lParam)))

@@ -11,6 +11,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/win32/program_windows.h"
 #include "platform/win32/win32_dpi.h"
 
 namespace nocturo::win32 {
@@ -88,8 +89,5 @@ struct FormPeer final : ui::ControlObserver {
  private:
   void CreateControls();
 };
-
-// The window class of every form's window.
-inline constexpr wchar_t kFormWindowClass[] = L"NocturoForm";
 
 }  // namespace nocturo::win32

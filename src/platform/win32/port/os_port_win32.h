@@ -31,6 +31,7 @@ class Win32OsPort final : public OsPort {
   Handle CreateMutexA(bool initialOwner, const std::string& name) override;
   bool ReleaseMutex(Handle mutex) override;
   bool CloseHandle(Handle handle) override;
+  void ShowRunningCopy() override;
 
   bool GetVersionExA(OsVersionInfo& info) override;
   std::uint8_t IsPwrShutdownAllowed() override;

@@ -50,7 +50,11 @@ NOTIFYICONDATAW WideNotifyIconData(const NotifyIconData& data) {
                                           static_cast<int>(std::size(nid.szTip)) - 1);
   nid.szTip[std::max(chars, 0)] = L'\0';
   CopyWide(data.szInfo, nid.szInfo);
-  nid.uTimeout = data.uTimeout;
+  // One field of the system's record holds either.
+  if (data.uVersion)
+    nid.uVersion = data.uVersion;
+  else
+    nid.uTimeout = data.uTimeout;
   CopyWide(data.szInfoTitle, nid.szInfoTitle);
   nid.dwInfoFlags = data.dwInfoFlags;
   return nid;

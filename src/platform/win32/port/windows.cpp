@@ -1,17 +1,55 @@
 // Windows as the shell sees them: a window's place in the z-order and on the
-// taskbar, and the reason it gives for holding up a log-off or shutdown.
+// taskbar, the reason it gives for holding up a log-off or shutdown, and the
+// running copy's windows that a second start calls back.
 #include "platform/win32/port/os_port_win32.h"
 // Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>
 
+#include <cwchar>
+#include <vector>
+
 #include "platform/win32/lazy_dll.h"
+#include "platform/win32/program_windows.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
 namespace {
+
 HWND W(Handle h) { return reinterpret_cast<HWND>(h); }
+
+struct RunningCopy {
+  DWORD self = 0;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectRunningCopy(HWND hwnd, LPARAM param) {
+  auto& copy = *reinterpret_cast<RunningCopy*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  wchar_t cls[32] = {};
+  if (process != copy.self && GetClassNameW(hwnd, cls, 32) &&
+      std::wcscmp(cls, kFormWindowClass) == 0)
+    copy.windows.push_back(hwnd);
+  return TRUE;
+}
+
 }  // namespace
+
+void Win32OsPort::ShowRunningCopy() {
+  const UINT message = RegisterWindowMessageW(kStartedAgainMessage);
+  if (!message) return;
+  RunningCopy copy{GetCurrentProcessId(), {}};
+  EnumWindows(&CollectRunningCopy, reinterpret_cast<LPARAM>(&copy));
+  for (HWND hwnd : copy.windows) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    // This process was started by the user and may take the foreground;
+    // the running copy may not, unless this one hands it on.
+    AllowSetForegroundWindow(process);
+    PostMessageW(hwnd, message, 0, 0);
+  }
+}
 
 bool Win32OsPort::ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) {
   using CreateFn = BOOL(WINAPI*)(HWND, LPCWSTR);
