@@ -17,8 +17,15 @@ SettingsFileError SettingsFileError::CannotOpen(const std::string& path) {
   return SettingsFileError("ファイル " + path + " は開けません");
 }
 
-SettingsFileError SettingsFileError::CannotCreate(const std::string& path) {
-  return SettingsFileError("ファイル " + path + " を作成できません");
+SettingsFileError SettingsFileError::CannotCreate(const std::string& path,
+                                                  const std::string& reason) {
+  std::string message = "ファイル " + path + " を作成できません";
+  if (!reason.empty()) message += "\n" + reason;
+  return SettingsFileError(message);
+}
+
+SettingsFileError SettingsFileError::ReadOnly(const std::string& path) {
+  return SettingsFileError("ファイル " + path + " は読み取り専用のため書き込めません");
 }
 
 std::optional<std::string> MemIniFile::SystemCodePage::FromUnicode(std::string_view utf8) {
@@ -50,13 +57,16 @@ void MemIniFile::UpdateFile() {
   const std::uint32_t attributes =
       existed_ ? os_.GetFileAttributesW(path_) : INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    throw SettingsFileError::CannotCreate(path_);
+    throw SettingsFileError::ReadOnly(path_);
+  // The refusal names what the system said of the call that failed.
+  const auto refused = [&] {
+    return SettingsFileError::CannotCreate(path_, os_.ErrorText(os_.GetLastError()));
+  };
   const std::size_t delimiter = path_.rfind('\\');
   const std::string folder = delimiter == std::string::npos ? "." : path_.substr(0, delimiter);
   // A name the system has made sure nobody else's file has.
   std::string temporary;
-  if (!os_.GetTempFileNameW(folder, "noc", 0, temporary))
-    throw SettingsFileError::CannotCreate(path_);
+  if (!os_.GetTempFileNameW(folder, "noc", 0, temporary)) throw refused();
   if (os_.WriteNewFile(temporary, Text())) {
     if (!existed_) {
       // A new file: only if nobody has made one meanwhile.
@@ -74,12 +84,13 @@ void MemIniFile::UpdateFile() {
       // The old file is already gone: the new content takes its place, and
       // if even that fails, the temporary file is all that is left of it.
       if (os_.MoveFileExW(temporary, path_, MOVEFILE_WRITE_THROUGH)) return;
-      throw SettingsFileError::CannotCreate(path_);
+      throw refused();
     }
   }
+  const SettingsFileError error = refused();
   // The file itself holds what it held; a part-written copy must not stay.
   os_.DeleteFileW(temporary);
-  throw SettingsFileError::CannotCreate(path_);
+  throw error;
 }
 
 }  // namespace nocturo

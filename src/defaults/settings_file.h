@@ -54,11 +54,15 @@ inline constexpr const char* kBuiltInNoticeMinutes = "5,1";
 std::string SettingsPath(std::string_view exePath);
 
 // The file exists but cannot be read, or cannot be written; the message
-// names its full path.
+// names its full path, and why where the system says why.
 class SettingsFileError : public std::runtime_error {
  public:
   static SettingsFileError CannotOpen(const std::string& path);
-  static SettingsFileError CannotCreate(const std::string& path);
+  // `reason`: the system's words for what failed, on a line of their own
+  // after the message; none when empty.
+  static SettingsFileError CannotCreate(const std::string& path, const std::string& reason = {});
+  // The file is marked read-only, which says the user wants it as it is.
+  static SettingsFileError ReadOnly(const std::string& path);
 
  private:
   explicit SettingsFileError(const std::string& message) : std::runtime_error(message) {}
@@ -75,9 +79,9 @@ class MemIniFile : public IniFile {
   // Writes the whole content back. The file is never left cut short: the
   // bytes go to a temporary file of a name of its own beside it, which then
   // takes the file's place in one step; the file keeps its attributes,
-  // security and creation time. A read-only file is not written. When
-  // anything fails, the file keeps what it held, the temporary file is
-  // removed, and CannotCreate is thrown.
+  // security and creation time. A read-only file is not written (ReadOnly).
+  // When anything else fails, the file keeps what it held, the temporary
+  // file is removed, and CannotCreate is thrown with the system's reason.
   void UpdateFile();
 
   const std::string& FileName() const { return path_; }

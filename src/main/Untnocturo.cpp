@@ -1,6 +1,8 @@
 // Construction of the main window, its controls and their wiring.
 #include "main/Untnocturo.h"
 
+#include <exception>
+
 #include "about/Untnocturoabout.h"
 #include "defaults/Untnocturoset.h"
 
@@ -154,6 +156,19 @@ void Tfrmnocturo::AboutClick() {
 }
 
 void Tfrmnocturo::BtnDefClick() {
+  // The dialog shows what the file holds, and saves it back with the user's
+  // changes. A file the start-up could not read is read now; while it still
+  // cannot be, the dialog stays closed: the built-in values it would show
+  // stand for nothing the user wrote, and a save would put them over it.
+  if (SettingsUnread) {
+    try {
+      IniRead();
+      SettingsUnread = false;
+    } catch (const std::exception& e) {
+      app_.ShowError(e.what());
+      return;
+    }
+  }
   // Made with no owner, it is centred on this window all the same; freed when
   // it goes out of scope, also when an exception passes.
   TfrmnocturoSet dialog(*this);

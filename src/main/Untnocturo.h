@@ -77,6 +77,9 @@ class Tfrmnocturo : public ui::Form {
   TDateTime DefWakeTime = 0;
   std::string DefMode;
   std::string DefWakeMode;
+  // The settings file was there but could not be read at start-up: the
+  // default fields hold the built-in values, not what the file holds.
+  bool SettingsUnread = false;
   // The warnings before the target: the minutes before it at which the tray
   // shows a balloon (from the settings file, longest first), those of them
   // still to come, and whether Windows was given the reason for holding a

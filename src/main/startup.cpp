@@ -31,6 +31,7 @@ void Tfrmnocturo::StartUp(bool& vetted) {
     // the platform reports errors in, and start with the built-in values;
     // everything after this still runs.
     UseBuiltInDefaults();
+    SettingsUnread = true;
     app_.ShowError(e.what());
   }
   CountSec = DefCount;

@@ -27,6 +27,13 @@ class DefaultsDialogTest : public ActionTest {
  protected:
   std::string IniPath() { return fs::path(exePath()).replace_extension(".ini").string(); }
 
+  static std::string WindowsPathOf(const std::string& path) {
+    std::string p = fs::absolute(path).lexically_normal().string();
+    for (char& c : p)
+      if (c == '/') c = '\\';
+    return "Z:" + p;
+  }
+
   std::string IniText() {
     std::ifstream in(IniPath(), std::ios::binary);
     std::ostringstream text;
@@ -345,13 +352,6 @@ class FileAttributesTest : public DefaultsDialogTest {
     const std::size_t path = out.find("Z:");
     return path == std::string::npos ? "?" : out.substr(0, path);
   }
-
-  static std::string WindowsPathOf(const std::string& path) {
-    std::string p = fs::absolute(path).lexically_normal().string();
-    for (char& c : p)
-      if (c == '/') c = '\\';
-    return "Z:" + p;
-  }
 };
 
 TEST_F(FileAttributesTest, AHiddenFileStaysHidden) {
@@ -395,8 +395,9 @@ TEST_F(FileAttributesTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
   DriverResult box = Driver(On(kBox, {"msgbox", "Nocturo"}));
   std::string path;  // as the driver writes it: backslashes doubled
   for (const char c : WindowsPathOf(IniPath())) path += c == '\\' ? "\\\\" : std::string(1, c);
-  EXPECT_EQ(box.lines, (std::vector<std::string>{"text\tファイル " + path + " を作成できません.",
-                                                 "button\t1\tOK"}));
+  EXPECT_EQ(box.lines,
+            (std::vector<std::string>{"text\tファイル " + path + " は読み取り専用のため書き込めません.",
+                                      "button\t1\tOK"}));
   EXPECT_EQ(Driver(On(kBox, {"boxicon", "Nocturo"})).lines, std::vector<std::string>{"icon"});
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "OK"));
   ASSERT_TRUE(DialogGone());
@@ -459,6 +460,67 @@ TEST_F(TimeFormatTest, TwelveHoursWithoutDesignatorsWritesATimeThatReadsBackTheS
   }
   ASSERT_TRUE(Xdo({"key", "Escape"}));
   ASSERT_TRUE(DialogGone());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+// A file that holds a NUL byte in a comment is saved like any other: the
+// text after the NUL is kept as it was, unread, and the six lines go before
+// it.
+TEST_F(DefaultsDialogTest, AFileWithANulInACommentIsSavedKeepingEveryOtherByte) {
+  const std::string afterNul = std::string("\0 and more\r\n[default]\r\ncount=20\r\n", 31);
+  {
+    std::ofstream ini(IniPath(), std::ios::binary);
+    ini << "; mine" << afterNul;
+  }
+  Child& app = StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  ASSERT_NO_FATAL_FAILURE(TypeCount("30"));
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+  ASSERT_TRUE(DialogGone());
+  EXPECT_NE(Driver(On(kBox, {"wait", "Nocturo", "0"})).exitCode, 0) << "a box came up";
+  std::string expected = "; mine\r\n" + std::string(kSample);
+  expected.replace(expected.find("Count=15"), 8, "Count=30");
+  expected.resize(expected.size() - 2);  // the text's last line, before the NUL
+  EXPECT_TRUE(IniText() == expected + afterNul) << IniText();
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+// The file was locked by another program when the program started: the
+// error box said so and the built-in values stood in. Released, the dialog
+// shows what the file holds, and a save changes only the count.
+TEST_F(DefaultsDialogTest, AFileLockedAtStartIsShownAndSavedAsItHoldsOnceReleased) {
+  const std::string before =
+      "[default]\r\ncommand=reboot\r\nCount=45\r\nTime=7:15:00\r\nmode=just\r\n\r\n"
+      "[wakeup]\r\nTime=8:00:00\r\nmode=just\r\n\r\n";
+  {
+    std::ofstream ini(IniPath(), std::ios::binary);
+    ini << before;
+  }
+  std::unique_ptr<Child> locker = session().StartDriver({"lock", WindowsPathOf(IniPath())});
+  ASSERT_EQ(locker->WaitLine(kAppear), "locked");
+  Child& app = StartNocturo();
+  ASSERT_EQ(Driver(On(kBox, {"wait", "Nocturo", "10000"})).exitCode, 0) << "no message";
+  DriverResult box = Driver(On(kBox, {"msgbox", "Nocturo"}));
+  ASSERT_FALSE(box.lines.empty());
+  EXPECT_NE(box.lines[0].find("は開けません"), std::string::npos) << box.lines[0];
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "OK"));
+  ASSERT_TRUE(WaitMainWindow());
+
+  locker->CloseInput();
+  ASSERT_TRUE(locker->WaitExit(kExit).has_value());
+  ASSERT_NO_FATAL_FAILURE(OpenDialog());
+  std::vector<ControlInfo> all = ListOf(drive_, kDefaults);
+  EXPECT_NE(Find(all, "再起動"), nullptr) << "the combo box does not show the file's action";
+  EXPECT_EQ(CountText(), "45");
+  ASSERT_NO_FATAL_FAILURE(TypeCount("30"));
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kDefaults, "設定"));
+  ASSERT_TRUE(DialogGone());
+  std::string after = before;
+  after.replace(after.find("Count=45"), 8, "Count=30");
+  EXPECT_EQ(IniText(), after);
   ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
   EXPECT_EQ(app.WaitExit(kExit), 0);
 }

@@ -274,6 +274,42 @@ INSTANTIATE_TEST_SUITE_P(
                       AwayRow{"CloseBox", [](TfrmnocturoSet& d) { d.UserClose(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file locked at start-up: the built-in values stood in, and the error box
+// said so. The dialog shows and saves what the file holds: while it still
+// cannot be read, the dialog says so again and stays closed; once it can, the
+// dialog shows its values, and a save changes only what the user changed.
+TEST_F(DefaultsDialog, AFileUnreadableAtStartUpIsReadWhenTheDialogOpens) {
+  const std::string before =
+      "[default]\r\ncommand=reboot\r\nCount=45\r\nTime=7:15:00\r\nmode=just\r\n\r\n"
+      "[wakeup]\r\nTime=8:00:00\r\nmode=just\r\n\r\n";
+  os.files[kIni] = before;
+  os.unreadable.insert(kIni);
+  Tfrmnocturo& main = Shown();
+  ASSERT_EQ(main.DefCommand, "shutdown");
+  const std::string cannotOpen = "ShowError: ファイル C:\\nocturo\\nocturo.ini は開けません";
+
+  Open([&](TfrmnocturoSet&) {});
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(app.events, std::vector<std::string>{cannotOpen});
+
+  os.unreadable.clear();
+  Open([&](TfrmnocturoSet& d) {
+    EXPECT_EQ(d.CB01.Items().at(d.CB01.ItemIndex()), "再起動");
+    EXPECT_EQ(d.EdtCnt.Text(), "45");
+    EXPECT_TRUE(d.RB01.Checked());
+    EXPECT_TRUE(d.RB03.Checked());
+    EXPECT_EQ(Text(TimeOf(d.DTPTime.Value())), "1899-12-30 07:15:00.000");
+    d.EdtCnt.UserText("30");
+    d.UserClick(d.BtnOK);
+  });
+  EXPECT_EQ(opened, 1);
+  std::string after = before;
+  after.replace(after.find("Count=45"), 8, "Count=30");
+  EXPECT_EQ(os.files.at(kIni), after);
+  // The running schedule keeps what it started with.
+  EXPECT_EQ(main.CountSec, 15);
+}
+
 TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {
   os.files[kIni] = "[default]\r\ncount=20\r\n";
   Tfrmnocturo& main = Shown();
@@ -287,7 +323,7 @@ TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {
       error = e.what();
     }
   });
-  EXPECT_EQ(error, "ファイル C:\\nocturo\\nocturo.ini を作成できません");
+  EXPECT_EQ(error, "ファイル C:\\nocturo\\nocturo.ini を作成できません\nアクセスが拒否されました。");
   EXPECT_EQ(os.files.at(kIni), "[default]\r\ncount=20\r\n");
   EXPECT_EQ(main.DefCount, 20);
 }

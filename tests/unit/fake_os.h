@@ -195,7 +195,12 @@ class FakeOs : public OsPort {
 
  private:
   void Log(std::string call) { calls.push_back(std::move(call)); }
-  bool FileCallRefused() { return refusedFileCalls.count(++fileCalls) > 0; }
+  // A refused file call says why as the system does: access denied.
+  bool FileCallRefused() {
+    if (!refusedFileCalls.count(++fileCalls)) return false;
+    lastError = 5;
+    return true;
+  }
   std::size_t nextProcess_ = 0;
 };
 

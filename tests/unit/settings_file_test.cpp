@@ -261,7 +261,8 @@ TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {
     ini.UpdateFile();
     FAIL() << "written";
   } catch (const SettingsFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル " + kIni + " を作成できません");
+    // Not a file that could not be created: the user's mark, said as such.
+    EXPECT_EQ(std::string(e.what()), "ファイル " + kIni + " は読み取り専用のため書き込めません");
   }
   EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\ncount=30\r\n"}}));
 }
@@ -309,7 +310,9 @@ TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
       } else if (refused == 1) {
         EXPECT_EQ(error, "ファイル " + kIni + " は開けません");
       } else {
-        EXPECT_EQ(error, "ファイル " + kIni + " を作成できません");
+        // With the system's words for the call that failed (the fake's
+        // refusals are access denied), not those of a later one.
+        EXPECT_EQ(error, "ファイル " + kIni + " を作成できません\nアクセスが拒否されました。");
       }
       // Calls 3 and 4 (the write, the replacement) fail after the temporary
       // file is there; call 5 is its removal.

@@ -120,8 +120,11 @@ int Win32Application::Box(const std::wstring& text, const std::wstring& caption,
 void Win32Application::ShowError(const std::string& text) {
   std::string message = text;
   // Like the platform's own error box: a full stop unless the text ends in
-  // one (or in a character sorting before it).
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  // one (or in a character sorting before it), or in the Japanese one that
+  // ends the system's own sentences.
+  const bool endsSentence = message.ends_with("。");
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.' && !endsSentence)
+    message += '.';
   Box(Widen(message), Widen(title_), MB_OK | MB_ICONERROR);
 }
 
