@@ -77,4 +77,28 @@ Rect FormRect(const Control& control) {
   return r;
 }
 
+int ScaleToDpi(int units, int dpi) {
+  const long long scaled = static_cast<long long>(units) * dpi;
+  return static_cast<int>((scaled + (scaled < 0 ? -48 : 48)) / 96);
+}
+
+namespace {
+// Between the text before and a label that follows it, in layout units.
+constexpr int kFollowingGap = 2;
+}  // namespace
+
+int FollowingLabelLeft(const Label& label, int textBeforeRight, int dpi) {
+  return std::max(ScaleToDpi(FormRect(label).left, dpi),
+                  textBeforeRight + ScaleToDpi(kFollowingGap, dpi));
+}
+
+int ClientWidthForFollowingLabel(const Label& label, const Rect& placed, int clientWidth,
+                                 int dpi) {
+  const Control* form = &label;
+  while (form->Parent()) form = form->Parent();
+  const Rect design = FormRect(label);
+  const int margin = std::max(0, form->DesignBounds().width - design.left - label.DesignBounds().width);
+  return std::max(clientWidth, placed.left + placed.width + ScaleToDpi(margin, dpi));
+}
+
 }  // namespace nocturo::ui

@@ -21,4 +21,19 @@ Rect MinClientSize(const Form& form);
 // A control's rectangle in its form's client coordinates.
 Rect FormRect(const Control& control);
 
+// Layout units (pixels at 96 DPI) on a screen of `dpi`, rounded to the
+// nearest pixel.
+int ScaleToDpi(int units, int dpi);
+
+// A label that goes on from another on the same line (Label::follows), in
+// pixels on a screen of `dpi`. It starts a little after the text before it
+// ends (`textBeforeRight`), never left of its own place, so that a longer
+// text there pushes it on instead of being written over.
+int FollowingLabelLeft(const Label& label, int textBeforeRight, int dpi);
+// Its form's client area is then wide enough for the label's text, placed at
+// `placed`, to end as far from the right edge as the design has it; it never
+// narrows from `clientWidth`.
+int ClientWidthForFollowingLabel(const Label& label, const Rect& placed, int clientWidth,
+                                 int dpi);
+
 }  // namespace nocturo::ui

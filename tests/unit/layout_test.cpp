@@ -8,6 +8,7 @@
 
 #include "fake_app.h"
 #include "fake_os.h"
+#include "countdown/Untnocturocount.h"
 #include "main/Untnocturo.h"
 
 namespace nocturo {
@@ -106,6 +107,47 @@ TEST_F(MainWindowLayout, AShortWindowShrinksTheGroupBoxDownToItsMinimum) {
       EXPECT_EQ(br.top + br.height, std::max(r.height, 175) - 5) << b->Name();
       EXPECT_GT(br.left + br.width, 0) << b->Name();
     }
+  }
+}
+
+// The count-down reads as its number followed by the sentence: the sentence
+// starts after the number's text however many digits it has, and the dialog
+// widens so that the sentence ends within it as designed (15 pixels from the
+// edge), at any DPI.
+TEST(FollowingLabel, TheCountDownsSentenceStartsAfterItsNumberAndEndsInTheDialog) {
+  FakeOs os;
+  FakeApp app;
+  Tfrmnocturo main(app, os);
+  Tfrmnocturocount dialog(main);
+  ASSERT_EQ(dialog.Lbl02.follows, &dialog.LblSec);
+  const struct {
+    int dpi;
+    int numberWidth;    // the number's text, in pixels
+    int sentenceWidth;  // the sentence's text
+    int left;           // where the sentence starts
+    int clientWidth;    // the dialog's client area after it
+  } rows[] = {
+      // One digit: the designed places (the number ends at 22, the sentence
+      // starts at 32) and the designed width.
+      {96, 6, 145, 32, 192},
+      // Ten digits push the sentence on, and the dialog grows by as much.
+      {96, 60, 145, 78, 238},
+      // A sentence wider than designed widens the dialog too.
+      {96, 6, 170, 32, 217},
+      // 150 %: everything at that scale.
+      {144, 9, 217, 48, 288},
+      {144, 90, 217, 117, 357},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.dpi) + " dpi, number " + std::to_string(r.numberWidth));
+    const int numberRight = ui::ScaleToDpi(16, r.dpi) + r.numberWidth;
+    const int left = ui::FollowingLabelLeft(dialog.Lbl02, numberRight, r.dpi);
+    EXPECT_EQ(left, r.left);
+    EXPECT_GE(left, numberRight) << "the sentence is written over the number";
+    const Rect placed{left, ui::ScaleToDpi(24, r.dpi), r.sentenceWidth, ui::ScaleToDpi(12, r.dpi)};
+    const int client = ui::ScaleToDpi(192, r.dpi);
+    EXPECT_EQ(ui::ClientWidthForFollowingLabel(dialog.Lbl02, placed, client, r.dpi),
+              r.clientWidth);
   }
 }
 

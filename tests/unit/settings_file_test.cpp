@@ -539,6 +539,34 @@ TEST(SettingsUsersFile, ACharacterWithoutAShiftJisFormMakesNoOtherKeyOrValue) {
   }
 }
 
+// A UTF-16 file of an odd number of bytes: its stray last byte is no text.
+// The last key before it reads as written, and a write adds its lines on
+// whole characters, with the stray byte left at the end.
+TEST(SettingsUsersFile, AStrayLastByteOfAUtf16FileIsNeitherReadNorShifted) {
+  for (const Encoding& e : kEncodings) {
+    if (e.mark.size() != 2) continue;
+    for (const std::string stray : {"x"s, "\0"s, "\xFF"s}) {
+      SCOPED_TRACE(std::string(e.name) + " stray byte " + std::to_string(stray[0] & 0xFF));
+      FakeOs os;
+      FakeApp app;
+      os.files[kIni] = e.mark + e.In("[default]\r\ncount=45\r\n[wakeup]\r\nmode=just") + stray;
+      Tfrmnocturo form(app, os);
+      form.IniRead();
+      EXPECT_EQ(form.DefCount, 45);
+      EXPECT_EQ(form.DefWakeMode, "just");
+
+      MemIniFile ini(os, kIni);
+      WriteSix(ini, {"reboot", 45, "", "after", "", "just"}, kBuiltInTime, kBuiltInWakeTime);
+      const std::string expected =
+          e.mark +
+          e.In("[default]\r\nCount=45\r\ncommand=reboot\r\nTime=0:30:00\r\nmode=after\r\n"
+               "[wakeup]\r\nmode=just\r\nTime=1:00:00") +
+          stray;
+      EXPECT_TRUE(os.files[kIni] == expected) << "the bytes differ";
+    }
+  }
+}
+
 TEST(SettingsWriteBack, AFileThatCannotBeReadIsNeverOverwritten) {
   FakeOs os;
   os.files[kIni] = "[default]\r\ncount=30\r\n";

@@ -16,9 +16,6 @@ namespace nocturo::win32 {
 
 namespace {
 
-// Between a label's text and the label that follows it, in layout units.
-constexpr int kFollowingGap = 2;
-
 ui::Label& ModelOf(const ControlPeer& peer) { return static_cast<ui::Label&>(peer.model); }
 
 void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::Control*) {
@@ -35,7 +32,7 @@ void Fit(ControlPeer& peer, ui::Rect& px) {
       RECT before;
       GetWindowRect(other->hwnd, &before);
       MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&before), 2);
-      px.left = std::max(px.left, static_cast<int>(before.right) + dpi.Px(kFollowingGap));
+      px.left = ui::FollowingLabelLeft(ModelOf(peer), before.right, dpi.value);
     }
   if (ModelOf(peer).autoSize) {
     // The label is as large as its text.
@@ -59,12 +56,11 @@ void Fit(ControlPeer& peer, ui::Rect& px) {
 void Placed(ControlPeer& peer, const ui::Rect& px) {
   if (!ModelOf(peer).follows) return;
   FormPeer& form = peer.owner;
-  const ui::Rect design = ui::FormRect(peer.model);
-  const int margin =
-      std::max(0, form.form.clientWidth - design.left - peer.model.DesignBounds().width);
   RECT client;
   GetClientRect(form.hwnd, &client);
-  const int grow = px.left + px.width + form.dpi.Px(margin) - client.right;
+  const int grow =
+      ui::ClientWidthForFollowingLabel(ModelOf(peer), px, client.right, form.dpi.value) -
+      client.right;
   if (grow <= 0) return;
   RECT frame;
   GetWindowRect(form.hwnd, &frame);
