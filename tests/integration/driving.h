@@ -36,6 +36,19 @@ inline const std::vector<std::string> kCount{"--with", "中止"};
 // The defaults dialog: the program's own window class, with its count box's label.
 inline const std::vector<std::string> kDefaults{"--class", "NocturoForm", "--with", "経過時間"};
 
+// How the program shows a moment under the test prefix's Japanese locale: the
+// short date "yyyy/M/d" and the long time "H:mm:ss", the time left out at
+// midnight. From a picker's "yyyy-mm-dd hh:mm:ss.mmm" as the driver reads it.
+inline std::string JapaneseDateTime(const std::string& v) {
+  std::string text = v.substr(0, 4) + "/" + std::to_string(std::stoi(v.substr(5, 2))) + "/" +
+                     std::to_string(std::stoi(v.substr(8, 2)));
+  const int hour = std::stoi(v.substr(11, 2));
+  const std::string minutes = v.substr(14, 2), seconds = v.substr(17, 2);
+  if (hour != 0 || minutes != "00" || seconds != "00")
+    text += " " + std::to_string(hour) + ":" + minutes + ":" + seconds;
+  return text;
+}
+
 inline std::vector<std::string> On(const std::vector<std::string>& window,
                                    const std::vector<std::string>& command) {
   std::vector<std::string> args = window;
