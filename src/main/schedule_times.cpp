@@ -10,7 +10,7 @@ std::int64_t Ms(TDateTime t) { return ToMilliseconds(t); }
 
 // The base rounded to whole milliseconds plus exactly `minutes`.
 TDateTime PresetStep(TDateTime base, int minutes) {
-  return FromMilliseconds(Ms(base) + std::int64_t{minutes} * 60000);
+  return FromMilliseconds(Ms(base) + std::int64_t{minutes} * kMsPerMinute);
 }
 
 // Today's (or the given day's) occurrence of a time of day if it is still
