@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/picker_formats.h"
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
