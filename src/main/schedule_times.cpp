@@ -32,7 +32,7 @@ void Tfrmnocturo::MInowClick() {
   const TDateTime currentMinute =
       EncodeDateTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
 
-  if (DefMode == "after")
+  if (DefMode == kModeAfter)
     TargetTime = FromMilliseconds(Ms(currentMinute) + Ms(DefTime));
   else
     TargetTime = NextOccurrence(today, DefTime, currentMinute);
@@ -40,7 +40,7 @@ void Tfrmnocturo::MInowClick() {
   DTPTime.SetValue(TargetTime);
 
   // A wake time of day always falls after the target.
-  const TDateTime wake = DefWakeMode == "after"
+  const TDateTime wake = DefWakeMode == kModeAfter
                              ? FromMilliseconds(Ms(currentMinute) + Ms(DefWakeTime))
                              : NextOccurrence(DateOf(TargetTime), DefWakeTime, TargetTime);
   DTPWakeDate.SetValue(wake);
