@@ -17,8 +17,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "defaults/defaults.h"
 #include "defaults/file_encoding.h"
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
@@ -34,39 +36,36 @@ using nocturo::fuzz::Escaped;
 const std::string kPath = "C:\\nocturo\\nocturo.ini";
 
 // The six values the start-up reads, times as whole milliseconds of the day.
-struct Defaults {
+struct Six {
   std::string command;
   std::int32_t count;
   std::int64_t time;
   std::string mode;
   std::int64_t wakeTime;
   std::string wakeMode;
-  bool operator==(const Defaults&) const = default;
+  bool operator==(const Six&) const = default;
 };
 
-std::string Shown(const Defaults& d) {
+std::string Shown(const Six& d) {
   return "command=\"" + Escaped(d.command) + "\" count=" + std::to_string(d.count) +
          " time=" + std::to_string(d.time) + "ms mode=\"" + Escaped(d.mode) +
          "\" wake time=" + std::to_string(d.wakeTime) + "ms wake mode=\"" + Escaped(d.wakeMode) +
          "\"";
 }
 
-Defaults ReadDefaults(const IniFile& ini) {
-  return {ini.ReadString(kSectionDefault, kKeyCommand, kBuiltInCommand),
-          ini.ReadInteger(kSectionDefault, kKeyCount, kBuiltInCount),
-          ToMilliseconds(ini.ReadTime(kSectionDefault, kKeyTime, kBuiltInTime)),
-          ini.ReadString(kSectionDefault, kKeyMode, kBuiltInMode),
-          ToMilliseconds(ini.ReadTime(kSectionWakeup, kKeyTime, kBuiltInWakeTime)),
-          ini.ReadString(kSectionWakeup, kKeyMode, kBuiltInMode)};
+Six ReadSix(const IniFile& ini) {
+  const Defaults d = ReadDefaults(ini);
+  const std::int64_t time = ToMilliseconds(d.DefTime), wakeTime = ToMilliseconds(d.DefWakeTime);
+  return {d.DefCommand, d.DefCount, time, d.DefMode, wakeTime, d.DefWakeMode};
 }
 
-void WriteDefaults(IniFile& ini, const Defaults& d) {
-  ini.WriteString(kSectionDefault, kKeyCommand, d.command);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, d.count);
-  ini.WriteTime(kSectionDefault, kKeyTimeWritten, FromMilliseconds(d.time));
-  ini.WriteString(kSectionDefault, kKeyMode, d.mode);
-  ini.WriteTime(kSectionWakeup, kKeyTimeWritten, FromMilliseconds(d.wakeTime));
-  ini.WriteString(kSectionWakeup, kKeyMode, d.wakeMode);
+void WriteSix(IniFile& ini, const Six& d) {
+  WriteDefaults(ini, {.DefCommand = d.command,
+                      .DefCount = d.count,
+                      .DefTime = FromMilliseconds(d.time),
+                      .DefWakeTime = FromMilliseconds(d.wakeTime),
+                      .DefMode = d.mode,
+                      .DefWakeMode = d.wakeMode});
 }
 
 using Name = std::pair<std::string, std::string>;  // section, key
@@ -112,10 +111,9 @@ std::vector<Name> EntryNames(const std::vector<std::string>& lines, const Locale
 
 bool IsWritten(const Name& name, const LocaleFormat& form) {
   auto is = [&](std::string_view a, const char* b) { return SameTextAscii(a, b, form); };
-  if (is(name.first, kSectionDefault))
-    return is(name.second, kKeyCommand) || is(name.second, kKeyCount) ||
-           is(name.second, kKeyTime) || is(name.second, kKeyMode);
-  if (is(name.first, kSectionWakeup)) return is(name.second, kKeyTime) || is(name.second, kKeyMode);
+  auto isEntry = [&](const auto& e) { return is(name.first, e.section) && is(name.second, e.key); };
+  for (const auto& entry : kDefaultEntries)
+    if (std::visit(isEntry, entry)) return true;
   return false;
 }
 
@@ -206,10 +204,10 @@ void CheckEveryOtherByteKept(const std::string& bytes, const std::string& writte
 
 // What the dialog writes of what it was shown: an action code and a mode
 // of its own, whatever the file held.
-Defaults AsTheDialogWrites(Defaults d) {
+Six AsTheDialogWrites(Six d) {
   static const char* const kCodes[] = {"logoff", "shutdown", "reboot", "suspend", "hibernation"};
   if (std::find(std::begin(kCodes), std::end(kCodes), d.command) == std::end(kCodes))
-    d.command = kBuiltInCommand;
+    d.command = BuiltInDefaults().DefCommand;
   if (d.mode != "after") d.mode = "just";
   if (d.wakeMode != "after") d.wakeMode = "just";
   d.time -= d.time % 1000;
@@ -225,7 +223,7 @@ void CheckFile(const std::string& bytes, const LocaleFormat& form) {
   os.locale = form;
   os.files[kPath] = bytes;
   MemIniFile ini(os, kPath);
-  const Defaults before = ReadDefaults(ini);
+  const Six before = ReadSix(ini);
 
   // Written back as it is: the file's own bytes.
   FUZZ_CHECK(ini.Text() == bytes,
@@ -234,8 +232,8 @@ void CheckFile(const std::string& bytes, const LocaleFormat& form) {
   again.SetText(bytes, &codePage);
   const std::vector<Name> names = EntryNames(TextLines(Split(bytes), codePage), form);
 
-  const Defaults shown = AsTheDialogWrites(before);
-  WriteDefaults(ini, shown);
+  const Six shown = AsTheDialogWrites(before);
+  WriteSix(ini, shown);
   ini.UpdateFile();
   FUZZ_CHECK(os.files.size() == 1 && os.files.count(kPath), "the write-back left other files");
   const std::string& written = os.files[kPath];
@@ -243,7 +241,7 @@ void CheckFile(const std::string& bytes, const LocaleFormat& form) {
   CheckEveryOtherByteKept(bytes, written, form, codePage);
 
   MemIniFile reread(os, kPath);
-  const Defaults after = ReadDefaults(reread);
+  const Six after = ReadSix(reread);
   FUZZ_CHECK(after == shown, "from \"" + Escaped(bytes) + "\" read " + Shown(before) +
                                  ", written as \"" + Escaped(written) + "\" and read back " +
                                  Shown(after));

@@ -8,7 +8,8 @@ namespace nocturo {
 
 using TDateTime = double;
 
-constexpr std::int64_t kMsPerDay = 86400000;
+constexpr std::int64_t kMsPerMinute = 60 * 1000;
+constexpr std::int64_t kMsPerDay = 24 * 60 * kMsPerMinute;
 
 // Calendar fields of a moment, in the shape of the system's SYSTEMTIME.
 struct SystemTime {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/picker_formats.h"
+#include "defaults/defaults.h"
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
@@ -77,8 +79,8 @@ void TfrmnocturoSet::FormCreate() {
   const int item = ItemOf(DefaultableActions(), main_.DefCommand);
   if (item >= 0) CB01.SetItemIndex(item);
   EdtCnt.SetText(std::to_string(main_.DefCount));
-  if (main_.DefMode == "after") RB02.SetChecked(true);
-  if (main_.DefWakeMode == "after") RB04.SetChecked(true);
+  if (main_.DefMode == kModeAfter) RB02.SetChecked(true);
+  if (main_.DefWakeMode == kModeAfter) RB04.SetChecked(true);
   DTPTime.SetTime(main_.DefTime);
   DTPWakeTime.SetTime(main_.DefWakeTime);
 }
@@ -114,26 +116,22 @@ void TfrmnocturoSet::BtnOKClick() {
   MemIniFile ini(main_.os(), SettingsPath(main_.os().ModuleFileName()));
   const std::vector<const Action*> actions = DefaultableActions();
   const int item = CB01.ItemIndex();
-  const std::string command =
-      item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code : kShutdown;
-  const std::string mode = RB01.Checked() ? "just" : "after";
-  const std::string wakeMode = RB03.Checked() ? "just" : "after";
-  ini.WriteString(kSectionDefault, kKeyCommand, command);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, *count);
-  ini.WriteTime(kSectionDefault, kKeyTimeWritten, DTPTime.Value());
-  ini.WriteString(kSectionDefault, kKeyMode, mode);
-  ini.WriteTime(kSectionWakeup, kKeyTimeWritten, DTPWakeTime.Value());
-  ini.WriteString(kSectionWakeup, kKeyMode, wakeMode);
+  const Defaults written{
+      .DefCommand =
+          item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code : kShutdown,
+      .DefCount = *count,
+      .DefTime = DTPTime.Value(),
+      .DefWakeTime = DTPWakeTime.Value(),
+      .DefMode = RB01.Checked() ? kModeJust : kModeAfter,
+      .DefWakeMode = RB03.Checked() ? kModeJust : kModeAfter,
+  };
+  WriteDefaults(ini, written);
   ini.UpdateFile();
 
   // The new values show at the next opening; the running schedule keeps its
   // own until the next start.
-  main_.DefCommand = command;
-  main_.DefCount = *count;
-  main_.DefTime = DTPTime.Value();
-  main_.DefWakeTime = DTPWakeTime.Value();
-  main_.DefMode = mode;
-  main_.DefWakeMode = wakeMode;
+  Defaults& fields = main_;
+  fields = written;
 }
 
 }  // namespace nocturo

@@ -9,8 +9,6 @@ namespace nocturo {
 
 class Tfrmnocturo;
 
-inline constexpr const char* kTimeOfDayFormat = "HH時 mm分";
-inline constexpr const char* kDurationFormat = "HH時間 mm分後";
 inline constexpr const char* kCountNotANumber = "秒数は数値で入力してください";
 
 class TfrmnocturoSet : public ui::Form {

@@ -1,15 +1,10 @@
-// The settings file: where it lies, its sections, keys and built-in values,
-// and the in-memory INI object on it that the start-up reads and the
-// defaults dialog writes.
+// The settings file: where it lies, its sections, keys and built-in values
+// beyond the six defaults (defaults/defaults.h), and the in-memory INI object
+// on it that the start-up reads and the defaults dialog writes.
 //
 // Writing, as the defaults dialog does it:
 //   MemIniFile ini(os, SettingsPath(os.ModuleFileName()));  // loads; may throw
-//   ini.WriteString(kSectionDefault, kKeyCommand, code);
-//   ini.WriteInteger(kSectionDefault, kKeyCountWritten, count);
-//   ini.WriteTime(kSectionDefault, kKeyTimeWritten, time);
-//   ini.WriteString(kSectionDefault, kKeyMode, mode);
-//   ini.WriteTime(kSectionWakeup, kKeyTimeWritten, wakeTime);
-//   ini.WriteString(kSectionWakeup, kKeyMode, wakeMode);
+//   WriteDefaults(ini, values);
 //   ini.UpdateFile();                                        // may throw
 // Both throws are SettingsFileError, whose what() is the message for the user.
 #pragma once
@@ -25,27 +20,10 @@
 
 namespace nocturo {
 
-inline constexpr const char* kSectionDefault = "default";
-inline constexpr const char* kSectionWakeup = "wakeup";
 // The warnings before the target; not in the defaults dialog, which keeps
 // whatever the file holds there.
 inline constexpr const char* kSectionNotice = "notice";
-// Keys are read in lower case and two are written with a capital; names
-// match case-blind, so both meet the same entries.
-inline constexpr const char* kKeyCommand = "command";
-inline constexpr const char* kKeyCount = "count";
-inline constexpr const char* kKeyCountWritten = "Count";
-inline constexpr const char* kKeyTime = "time";
-inline constexpr const char* kKeyTimeWritten = "Time";
-inline constexpr const char* kKeyMode = "mode";
 inline constexpr const char* kKeyMinutes = "minutes";  // ParseMinuteList
-
-// What stands in for a missing entry or a value that does not convert.
-inline constexpr const char* kBuiltInCommand = "shutdown";
-inline constexpr std::int32_t kBuiltInCount = 15;
-inline constexpr TDateTime kBuiltInTime = 30.0 / (24 * 60);      // 0:30:00
-inline constexpr TDateTime kBuiltInWakeTime = 60.0 / (24 * 60);  // 1:00:00
-inline constexpr const char* kBuiltInMode = "after";
 inline constexpr const char* kBuiltInNoticeMinutes = "5,1";
 
 // The executable's path with its extension replaced by ".ini"; the

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "about/Untnocturoabout.h"
+#include "core/picker_formats.h"
 #include "defaults/Untnocturoset.h"
 
 namespace nocturo {
@@ -15,7 +16,6 @@ using ui::Rect;
 
 namespace {
 constexpr const char* kDateFormat = "yyyy/MM/dd";
-constexpr const char* kTimeFormat = "HH時 mm分";
 
 const char* CaptionOf(ui::RadioButton Tfrmnocturo::*radio) {
   return ActionOfRadio(radio)->radioCaption;
@@ -26,7 +26,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
     : Form("frmnocturo", "Nocturo", 222, 235),
       GroupBox1("GroupBox1", this, Rect{0, 0, 222, 200}, 0, "予定時間"),
       DTPDate("DTPDate", &GroupBox1, Rect{10, 15, 105, 20}, 0, PickerKind::Date, kDateFormat),
-      DTPTime("DTPTime", &GroupBox1, Rect{120, 15, 90, 20}, 1, PickerKind::Time, kTimeFormat),
+      DTPTime("DTPTime", &GroupBox1, Rect{120, 15, 90, 20}, 1, PickerKind::Time, kTimeOfDayFormat),
       RB01("RB01", &GroupBox1, Rect{30, 40, 100, 15}, 2, CaptionOf(&Tfrmnocturo::RB01)),
       RB02("RB02", &GroupBox1, Rect{30, 55, 167, 15}, 3, CaptionOf(&Tfrmnocturo::RB02)),
       RB03("RB03", &GroupBox1, Rect{90, 80, 100, 15}, 4, CaptionOf(&Tfrmnocturo::RB03)),
@@ -37,7 +37,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       DTPWakeDate("DTPWakeDate", &GroupBox1, Rect{108, 120, 100, 20}, 9, PickerKind::Date,
                   kDateFormat),
       DTPWakeTime("DTPWakeTime", &GroupBox1, Rect{108, 140, 100, 20}, 10, PickerKind::Time,
-                  kTimeFormat),
+                  kTimeOfDayFormat),
       Chk01("Chk01", &GroupBox1, Rect{15, 140, 95, 17}, 11, "強制的に終了"),
       Chk02("Chk02", &GroupBox1, Rect{15, 160, 81, 17}, 12, "今すぐ実行"),
       BtnDef("BtnDef", &GroupBox1, Rect{126, 165, 85, 25}, 13, "デフォルト設定"),

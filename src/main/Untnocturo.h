@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "defaults/defaults.h"
 #include "main/actions.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -27,7 +28,9 @@ inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休
 
 class Tfrmnocturocount;
 
-class Tfrmnocturo : public ui::Form {
+// Its six default fields are those of Defaults, the record that the settings
+// file's table of defaults reads into and writes from.
+class Tfrmnocturo : public ui::Form, public Defaults {
  public:
   Tfrmnocturo(ui::Application& app, OsPort& os);
   ~Tfrmnocturo() override;
@@ -71,12 +74,7 @@ class Tfrmnocturo : public ui::Form {
   Handle IconLarge = kNullHandle;
   Handle IconSmall = kNullHandle;
   std::int32_t CountSec = 0;
-  std::string DefCommand;
-  std::int32_t DefCount = 0;
-  TDateTime DefTime = 0;
-  TDateTime DefWakeTime = 0;
-  std::string DefMode;
-  std::string DefWakeMode;
+  // DefCommand, DefCount, DefTime, DefWakeTime, DefMode, DefWakeMode: Defaults.
   // The settings file was there but could not be read at start-up: the
   // default fields hold the built-in values, not what the file holds.
   bool SettingsUnread = false;

@@ -1,5 +1,6 @@
 // The six defaults and the warning minutes from the settings file beside the
 // executable.
+#include "defaults/defaults.h"
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
@@ -12,12 +13,8 @@ std::vector<std::int32_t> BuiltInNoticeMinutes() { return *ParseMinuteList(kBuil
 void Tfrmnocturo::IniRead() {
   // Loading throws before any field is set when the file cannot be read.
   const MemIniFile ini(os_, SettingsPath(os_.ModuleFileName()));
-  DefCommand = ini.ReadString(kSectionDefault, kKeyCommand, kBuiltInCommand);
-  DefCount = ini.ReadInteger(kSectionDefault, kKeyCount, kBuiltInCount);
-  DefTime = ini.ReadTime(kSectionDefault, kKeyTime, kBuiltInTime);
-  DefWakeTime = ini.ReadTime(kSectionWakeup, kKeyTime, kBuiltInWakeTime);
-  DefMode = ini.ReadString(kSectionDefault, kKeyMode, kBuiltInMode);
-  DefWakeMode = ini.ReadString(kSectionWakeup, kKeyMode, kBuiltInMode);
+  Defaults& defaults = *this;
+  defaults = ReadDefaults(ini);
   // A list that cannot be read is a slip of the user's: the usual warnings,
   // rather than none.
   NoticeMinutes =
@@ -26,12 +23,8 @@ void Tfrmnocturo::IniRead() {
 }
 
 void Tfrmnocturo::UseBuiltInDefaults() {
-  DefCommand = kBuiltInCommand;
-  DefCount = kBuiltInCount;
-  DefTime = kBuiltInTime;
-  DefWakeTime = kBuiltInWakeTime;
-  DefMode = kBuiltInMode;
-  DefWakeMode = kBuiltInMode;
+  Defaults& defaults = *this;
+  defaults = BuiltInDefaults();
   NoticeMinutes = BuiltInNoticeMinutes();
 }
 

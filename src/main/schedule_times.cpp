@@ -10,7 +10,7 @@ std::int64_t Ms(TDateTime t) { return ToMilliseconds(t); }
 
 // The base rounded to whole milliseconds plus exactly `minutes`.
 TDateTime PresetStep(TDateTime base, int minutes) {
-  return FromMilliseconds(Ms(base) + std::int64_t{minutes} * 60000);
+  return FromMilliseconds(Ms(base) + std::int64_t{minutes} * kMsPerMinute);
 }
 
 // Today's (or the given day's) occurrence of a time of day if it is still
@@ -32,7 +32,7 @@ void Tfrmnocturo::MInowClick() {
   const TDateTime currentMinute =
       EncodeDateTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
 
-  if (DefMode == "after")
+  if (DefMode == kModeAfter)
     TargetTime = FromMilliseconds(Ms(currentMinute) + Ms(DefTime));
   else
     TargetTime = NextOccurrence(today, DefTime, currentMinute);
@@ -40,7 +40,7 @@ void Tfrmnocturo::MInowClick() {
   DTPTime.SetValue(TargetTime);
 
   // A wake time of day always falls after the target.
-  const TDateTime wake = DefWakeMode == "after"
+  const TDateTime wake = DefWakeMode == kModeAfter
                              ? FromMilliseconds(Ms(currentMinute) + Ms(DefWakeTime))
                              : NextOccurrence(DateOf(TargetTime), DefWakeTime, TargetTime);
   DTPWakeDate.SetValue(wake);

@@ -10,7 +10,6 @@
 namespace nocturo {
 namespace {
 
-constexpr std::int64_t kMinuteMs = 60 * 1000;
 constexpr std::uint32_t kTimeNoSeconds = 2;  // TIME_NOSECONDS
 // Long enough to be read; Vista and later take the user's own setting.
 constexpr std::uint32_t kBalloonTimeoutMs = 10000;
@@ -21,7 +20,7 @@ void Tfrmnocturo::PlanNotices() {
   PendingNotices.clear();
   const std::int64_t left = ToMilliseconds(TargetTime) - ToMilliseconds(Now());
   for (std::int32_t minutes : NoticeMinutes)
-    if (left > minutes * kMinuteMs) PendingNotices.push_back(minutes);
+    if (left > minutes * kMsPerMinute) PendingNotices.push_back(minutes);
 }
 
 void Tfrmnocturo::ShowDueNotice(TDateTime now) {
@@ -29,12 +28,13 @@ void Tfrmnocturo::ShowDueNotice(TDateTime now) {
   if (PendingNotices.empty() || !InTray || left <= 0) return;
   // Longest first: the due ones are at the front. After the clock jumped past
   // several, one balloon says what is left.
-  const auto due = std::find_if(PendingNotices.begin(), PendingNotices.end(),
-                                [&](std::int32_t minutes) { return left > minutes * kMinuteMs; });
+  const auto due =
+      std::find_if(PendingNotices.begin(), PendingNotices.end(),
+                   [&](std::int32_t minutes) { return left > minutes * kMsPerMinute; });
   if (due == PendingNotices.begin()) return;
   PendingNotices.erase(PendingNotices.begin(), due);
 
-  const std::int64_t minutesLeft = (left + kMinuteMs - 1) / kMinuteMs;
+  const std::int64_t minutesLeft = (left + kMsPerMinute - 1) / kMsPerMinute;
   // The second form of the record: the first has no room for a balloon.
   NotifyIconData balloon;
   balloon.cbSize = kNotifyIconDataWV2Size;

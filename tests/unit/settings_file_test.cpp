@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "defaults/defaults.h"
 #include "locale_forms.h"
 #include "window_fixture.h"
 
@@ -155,14 +156,17 @@ TEST_F(IniReadTest, TimesFollowTheLocale) {
 
 // The six entries as the defaults dialog sets them, then the write-back.
 void WriteSix(MemIniFile& ini, const Defaults& d, TDateTime time, TDateTime wakeTime) {
-  ini.WriteString(kSectionDefault, kKeyCommand, d.command);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, d.count);
-  ini.WriteTime(kSectionDefault, kKeyTimeWritten, time);
-  ini.WriteString(kSectionDefault, kKeyMode, d.mode);
-  ini.WriteTime(kSectionWakeup, kKeyTimeWritten, wakeTime);
-  ini.WriteString(kSectionWakeup, kKeyMode, d.wakeMode);
+  WriteDefaults(ini, {.DefCommand = d.command,
+                      .DefCount = d.count,
+                      .DefTime = time,
+                      .DefWakeTime = wakeTime,
+                      .DefMode = d.mode,
+                      .DefWakeMode = d.wakeMode});
   ini.UpdateFile();
 }
+
+const TDateTime kBuiltInTime = BuiltInDefaults().DefTime;
+const TDateTime kBuiltInWakeTime = BuiltInDefaults().DefWakeTime;
 
 TEST_F(IniReadTest, SixValuesWrittenAreReadBackUnderEitherLocaleForm) {
   const TDateTime time = At(2024, 5, 1, 13, 5, 9, 750), wake = EncodeTime(0, 0, 1);
@@ -211,7 +215,7 @@ TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneSt
   os.files["C:\\nocturo\\noc1.tmp"] = "mine too";
   os.attributes[kIni] = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
   MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.WriteInteger(kSectionDefault, "Count", 20);
   os.calls.clear();
   ini.UpdateFile();
   EXPECT_EQ(os.calls, (std::vector<std::string>{
@@ -228,7 +232,7 @@ TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneSt
 
 TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
   MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.WriteInteger(kSectionDefault, "Count", 20);
   os.calls.clear();
   ini.UpdateFile();
   EXPECT_EQ(os.calls, (std::vector<std::string>{
@@ -245,7 +249,7 @@ TEST(SettingsWriteBack, AttributesTheReplacementDroppedAreSetAgain) {
   os.attributes[kIni] = FILE_ATTRIBUTE_HIDDEN;
   os.replaceDropsAttributes = true;
   MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.WriteInteger(kSectionDefault, "Count", 20);
   ini.UpdateFile();
   EXPECT_EQ(os.attributes[kIni], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
   EXPECT_EQ(os.calls.back(), "SetFileAttributesW(\"" + kIni + "\", 0x22)");
@@ -256,7 +260,7 @@ TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {
   os.files[kIni] = "[default]\r\ncount=30\r\n";
   os.attributes[kIni] = FILE_ATTRIBUTE_READONLY;
   MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.WriteInteger(kSectionDefault, "Count", 20);
   try {
     ini.UpdateFile();
     FAIL() << "written";
@@ -274,7 +278,7 @@ TEST(SettingsWriteBack, AReplacementThatLostTheOldFilePutsTheNewOneInPlace) {
   os.files[kIni] = "[default]\r\ncount=30\r\n";
   os.replaceLosesTheFile = true;
   MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+  ini.WriteInteger(kSectionDefault, "Count", 20);
   ini.UpdateFile();
   EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"}}));
 }
@@ -297,7 +301,7 @@ TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
       std::string error;
       try {
         MemIniFile ini(os, kIni);
-        ini.WriteInteger(kSectionDefault, kKeyCountWritten, 20);
+        ini.WriteInteger(kSectionDefault, "Count", 20);
         ini.UpdateFile();
       } catch (const SettingsFileError& e) {
         error = e.what();
@@ -471,7 +475,7 @@ TEST(SettingsUsersFile, AddedLinesAndJapaneseDesignatorsAreInTheFilesEncoding) {
                             " 01:30:00\nmode=after\n[wakeup]\nTime=" + kGozen +
                             " 01:00:00\nmode=after\n\n"));
     MemIniFile again(os, kIni);
-    EXPECT_EQ(TimeText(again.ReadTime(kSectionDefault, kKeyTime, 0)), "13:30:00.000");
+    EXPECT_EQ(TimeText(again.ReadTime(kSectionDefault, "time", 0)), "13:30:00.000");
   }
 }
 
