@@ -28,7 +28,10 @@ using Handle = std::uintptr_t;
 inline constexpr Handle kNullHandle = 0;
 inline constexpr Handle kInvalidHandleValue = ~Handle{0};
 
-// Values the program passes; named as in the system headers.
+// Values the program passes, under names of their own after the system's
+// (kEwxLogoff for EWX_LOGOFF), so that this header and <windows.h> go together
+// in either order. The Windows side checks each against the system's
+// (win32/port/port_constants.cpp).
 inline constexpr std::uint32_t kMutexAllAccess = 0x1F0001;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 inline constexpr std::uint32_t kVerPlatformWin32s = 0;

@@ -1,7 +1,7 @@
 // Whole-file reads and writes for the settings file, by UTF-8 path through
 // the wide calls.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
+
 #include <windows.h>
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // pause, and the program's icons.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include <string>

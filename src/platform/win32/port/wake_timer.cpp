@@ -3,7 +3,6 @@
 // such a timer may wake the machine at all.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include "platform/win32/lazy_dll.h"
