@@ -9,7 +9,7 @@ int RunNocturo(OsPort& os, ui::Application& app) {
   // A second start ends at once, never arming, acting or writing anything;
   // the user started it to get at the program, so the running copy's window
   // comes back (from the tray, say, where the keyboard cannot reach it).
-  Handle mutex = os.OpenMutexA(MUTEX_ALL_ACCESS, false, kMutexName);
+  Handle mutex = os.OpenMutexA(kMutexAllAccess, false, kMutexName);
   if (mutex != kNullHandle) {
     os.CloseHandle(mutex);
     os.ShowRunningCopy();
@@ -18,7 +18,7 @@ int RunNocturo(OsPort& os, ui::Application& app) {
   mutex = os.CreateMutexA(false, kMutexName);
   // A copy started at the same instant may have created it between the two
   // calls: then that copy runs and this one ends like any second copy.
-  if (mutex != kNullHandle && os.GetLastError() == ERROR_ALREADY_EXISTS) {
+  if (mutex != kNullHandle && os.GetLastError() == kErrorAlreadyExists) {
     os.CloseHandle(mutex);
     os.ShowRunningCopy();
     return 0;

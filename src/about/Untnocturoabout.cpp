@@ -64,7 +64,7 @@ void TfrmAbout::FormCreate() {
 
 void TfrmAbout::LblUrlClick() {
   // The shell's answer is not shown: the dialog stays as it is either way.
-  os_.ShellExecuteW(kNullHandle, "open", LblUrl.Caption(), nullptr, nullptr, SW_SHOW);
+  os_.ShellExecuteW(kNullHandle, "open", LblUrl.Caption(), nullptr, nullptr, kSwShow);
 }
 
 void TfrmAbout::BtnCloseClick() { Close(); }

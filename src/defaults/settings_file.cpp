@@ -55,8 +55,8 @@ void MemIniFile::UpdateFile() {
   // Read-only means the user wants it as it is; replacing would get round
   // that.
   const std::uint32_t attributes =
-      existed_ ? os_.GetFileAttributesW(path_) : INVALID_FILE_ATTRIBUTES;
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      existed_ ? os_.GetFileAttributesW(path_) : kInvalidFileAttributes;
+  if (attributes != kInvalidFileAttributes && (attributes & kFileAttributeReadonly))
     throw SettingsFileError::ReadOnly(path_);
   // The refusal names what the system said of the call that failed.
   const auto refused = [&] {
@@ -70,20 +70,20 @@ void MemIniFile::UpdateFile() {
   if (os_.WriteNewFile(temporary, Text())) {
     if (!existed_) {
       // A new file: only if nobody has made one meanwhile.
-      if (os_.MoveFileExW(temporary, path_, MOVEFILE_WRITE_THROUGH)) return;
-    } else if (os_.ReplaceFileW(path_, temporary, REPLACEFILE_WRITE_THROUGH)) {
+      if (os_.MoveFileExW(temporary, path_, kMoveFileWriteThrough)) return;
+    } else if (os_.ReplaceFileW(path_, temporary, kReplaceFileWriteThrough)) {
       // Not every implementation keeps them (Wine 8 does not): a hidden
       // file must not come back visible. Changed, it is due for a backup.
-      constexpr std::uint32_t kUsers = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-      if (attributes != INVALID_FILE_ATTRIBUTES &&
+      constexpr std::uint32_t kUsers = kFileAttributeHidden | kFileAttributeSystem;
+      if (attributes != kInvalidFileAttributes &&
           (os_.GetFileAttributesW(path_) & kUsers) != (attributes & kUsers))
         os_.SetFileAttributesW(path_,
-                               (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_ARCHIVE);
+                               (attributes & ~kFileAttributeNormal) | kFileAttributeArchive);
       return;
-    } else if (os_.GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+    } else if (os_.GetLastError() == kErrorUnableToMoveReplacement) {
       // The old file is already gone: the new content takes its place, and
       // if even that fails, the temporary file is all that is left of it.
-      if (os_.MoveFileExW(temporary, path_, MOVEFILE_WRITE_THROUGH)) return;
+      if (os_.MoveFileExW(temporary, path_, kMoveFileWriteThrough)) return;
       throw refused();
     }
   }

@@ -33,11 +33,11 @@ void Tfrmnocturo::shutdown() {
 
   if (isNT) {
     Handle token = kNullHandle;
-    os_.OpenProcessToken(os_.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token);
+    os_.OpenProcessToken(os_.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery, token);
     TokenPrivileges request;
     request.PrivilegeCount = 1;
     os_.LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", request.luid);
-    request.Attributes = SE_PRIVILEGE_ENABLED;
+    request.Attributes = kSePrivilegeEnabled;
     TokenPrivileges previous;
     std::uint32_t returnLength = 0;
     os_.AdjustTokenPrivileges(token, false, request, kTokenPrivilegesOneSize, &previous,
@@ -47,19 +47,19 @@ void Tfrmnocturo::shutdown() {
   bool done = true;
   std::uint32_t error = 0;
   if (!sleeps) {
-    std::uint32_t flags = EWX_LOGOFF;
+    std::uint32_t flags = kEwxLogoff;
     if (ActionCode == kShutdown) {
       if (isNT) {
-        flags = EWX_POWEROFF;
+        flags = kEwxPoweroff;
       } else {
         expkill();
-        flags = EWX_POWEROFF | EWX_SHUTDOWN;
+        flags = kEwxPoweroff | kEwxShutdown;
       }
     } else if (ActionCode == kReboot) {
-      flags = EWX_REBOOT;
+      flags = kEwxReboot;
     }
     // 9x never forces these three.
-    if (force && isNT) flags += EWX_FORCE;
+    if (force && isNT) flags += kEwxForce;
     done = os_.ExitWindowsEx(flags, 0);
     if (!done) error = os_.GetLastError();
   } else {
@@ -86,7 +86,7 @@ void Tfrmnocturo::shutdown() {
       // would hold the sleep up.
       if (os_.SetWaitableTimer(timer, utc.AsInt64(), 0, true)) {
         const std::uint32_t e = os_.GetLastError();
-        wakeIgnored = e == ERROR_NOT_SUPPORTED || e == ERROR_TIMER_RESUME_IGNORED;
+        wakeIgnored = e == kErrorNotSupported || e == kErrorTimerResumeIgnored;
       }
       wakeMoment = SystemTimeToDateTime(st);
     }
@@ -100,7 +100,7 @@ void Tfrmnocturo::shutdown() {
     // Back from sleep: let the timer fire, and wake the display.
     if (wake) {
       os_.WaitForSingleObject(timer, 1000);
-      os_.SetThreadExecutionState(ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+      os_.SetThreadExecutionState(kEsSystemRequired | kEsDisplayRequired);
     }
     if (timer != kNullHandle) os_.CloseHandle(timer);
     if (done && wakeIgnored) WakeIgnored(wakeMoment);
@@ -115,7 +115,7 @@ void Tfrmnocturo::shutdown() {
 }
 
 void Tfrmnocturo::expkill() {
-  const Handle snapshot = os_.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  const Handle snapshot = os_.CreateToolhelp32Snapshot(kTh32csSnapProcess, 0);
   if (snapshot == kInvalidHandleValue || snapshot == kNullHandle) return;
 
   ProcessEntry entry;
@@ -126,7 +126,7 @@ void Tfrmnocturo::expkill() {
     for (char& ch : name)
       if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     if (name.find("explorer") != std::string::npos) {
-      const Handle process = os_.OpenProcess(PROCESS_TERMINATE, false, entry.th32ProcessID);
+      const Handle process = os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID);
       if (process != kNullHandle) {
         os_.TerminateProcess(process, 0);
         os_.CloseHandle(process);

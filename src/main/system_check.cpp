@@ -10,10 +10,10 @@ void Tfrmnocturo::SystemCheck() {
   OsVersionInfo info;
   info.dwOSVersionInfoSize = kOsVersionInfoASize;
   if (os_.GetVersionExA(info)) {
-    if (info.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+    if (info.dwPlatformId == kVerPlatformWin32Nt) {
       OSType = "NT";
       SysOK = info.dwMajorVersion >= 5;
-    } else if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+    } else if (info.dwPlatformId == kVerPlatformWin32Windows) {
       OSType = "9x";
       RB06.SetEnabled(false);
       // Windows 98 and Me; 95 is 4.0.

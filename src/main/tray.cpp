@@ -10,13 +10,13 @@
 namespace nocturo {
 namespace {
 
-constexpr std::uint32_t kTrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;  // 7
+constexpr std::uint32_t kTrayFlags = kNifMessage | kNifIcon | kNifTip;  // 7
 
 }  // namespace
 
 std::string DateTimeText(OsPort& os, TDateTime moment) {
   const SystemTime st = DecodeDateTime(moment);
-  std::string text = os.GetDateFormatW(DATE_SHORTDATE, st);
+  std::string text = os.GetDateFormatW(kDateShortDate, st);
   if (st.wHour != 0 || st.wMinute != 0 || st.wSecond != 0)
     text += " " + os.GetTimeFormatW(0, st);
   return text;
@@ -41,20 +41,20 @@ void Tfrmnocturo::TaskIn() {
   TrayData.hWnd = app_.WindowHandle(*this);
   TrayData.hIcon = IconSmall;
   // Without the icon the program stays minimized on the taskbar.
-  if (!os_.Shell_NotifyIconW(NIM_ADD, TrayData)) return;
+  if (!os_.Shell_NotifyIconW(kNimAdd, TrayData)) return;
   AskForKeyboardSelection();
   const ui::Rect r = app_.BoundsOf(*this);
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
+                   kSwpNoSize | kSwpNoMove | kSwpHideWindow);
   InTray = true;
   if (Armed) PlanNotices();
 }
 
 void Tfrmnocturo::TaskOut() {
-  os_.Shell_NotifyIconW(NIM_DELETE, TrayData);
+  os_.Shell_NotifyIconW(kNimDelete, TrayData);
   const ui::Rect r = app_.BoundsOf(*this);
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+                   kSwpNoSize | kSwpNoMove | kSwpShowWindow);
   app_.Restore();
   InTray = false;
   // The user sees the window: no balloon is due any more.
@@ -69,16 +69,16 @@ void Tfrmnocturo::AskForKeyboardSelection() {
   version.cbSize = kNotifyIconDataWV2Size;
   version.hWnd = TrayData.hWnd;
   version.uID = kTrayIconId;
-  version.uVersion = NOTIFYICON_VERSION;
-  os_.Shell_NotifyIconW(NIM_SETVERSION, version);
+  version.uVersion = kNotifyIconVersion;
+  os_.Shell_NotifyIconW(kNimSetVersion, version);
 }
 
 void Tfrmnocturo::TrayNotify(std::intptr_t lParam) {
   const auto event = static_cast<std::uint32_t>(lParam);
-  if (event == WM_LBUTTONDBLCLK) {
+  if (event == kWmLButtonDblClk) {
     os_.Sleep(500);
     TaskOut();
-  } else if (event == NIN_KEYSELECT && InTray) {
+  } else if (event == kNinKeySelect && InTray) {
     // The keyboard's double-click; Enter may come twice.
     TaskOut();
   }
@@ -88,7 +88,7 @@ void Tfrmnocturo::ApplicationEventsMinimize() { TaskIn(); }
 
 void Tfrmnocturo::TaskbarCreated() {
   // The new shell knows no icon: the same one again, with its tip.
-  if (InTray && os_.Shell_NotifyIconW(NIM_ADD, TrayData)) AskForKeyboardSelection();
+  if (InTray && os_.Shell_NotifyIconW(kNimAdd, TrayData)) AskForKeyboardSelection();
 }
 
 void Tfrmnocturo::StartedAgain() {

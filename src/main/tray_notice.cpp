@@ -40,14 +40,14 @@ void Tfrmnocturo::ShowDueNotice(TDateTime now) {
   balloon.cbSize = kNotifyIconDataWV2Size;
   balloon.hWnd = app_.WindowHandle(*this);
   balloon.uID = kTrayIconId;
-  balloon.uFlags = NIF_INFO;
+  balloon.uFlags = kNifInfo;
   balloon.szInfo = std::to_string(minutesLeft) + "分後に" + ActionLabel + "します（" +
                    os_.GetTimeFormatW(kTimeNoSeconds, DecodeDateTime(TargetTime)) + "）";
   balloon.uTimeout = kBalloonTimeoutMs;
   balloon.szInfoTitle = "Nocturo";
-  balloon.dwInfoFlags = NIIF_INFO;
+  balloon.dwInfoFlags = kNiifInfo;
   // A shell without balloons just shows none.
-  os_.Shell_NotifyIconW(NIM_MODIFY, balloon);
+  os_.Shell_NotifyIconW(kNimModify, balloon);
 }
 
 }  // namespace nocturo

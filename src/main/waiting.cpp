@@ -24,7 +24,7 @@ void Tfrmnocturo::KeepSystemAwake() {
   // must not act by surprise: the system (not the display) stays up until
   // then. A sleep the user asks for (lid, power button, Start menu) still
   // happens.
-  os_.SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+  os_.SetThreadExecutionState(kEsContinuous | kEsSystemRequired);
   // Let go on every road out even if the system said no: letting go of
   // nothing does no harm.
   SystemHeldAwake = true;
@@ -32,7 +32,7 @@ void Tfrmnocturo::KeepSystemAwake() {
 
 void Tfrmnocturo::LetSystemSleep() {
   if (!SystemHeldAwake) return;
-  os_.SetThreadExecutionState(ES_CONTINUOUS);
+  os_.SetThreadExecutionState(kEsContinuous);
   SystemHeldAwake = false;
 }
 

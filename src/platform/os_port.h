@@ -28,45 +28,48 @@ using Handle = std::uintptr_t;
 inline constexpr Handle kNullHandle = 0;
 inline constexpr Handle kInvalidHandleValue = ~Handle{0};
 
-// Values the program passes; named as in the system headers.
-inline constexpr std::uint32_t MUTEX_ALL_ACCESS = 0x1F0001;
-inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
-inline constexpr std::uint32_t VER_PLATFORM_WIN32s = 0;
-inline constexpr std::uint32_t VER_PLATFORM_WIN32_WINDOWS = 1;
-inline constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
+// Values the program passes, under names of their own after the system's
+// (kEwxLogoff for EWX_LOGOFF), so that this header and <windows.h> go together
+// in either order. The Windows side checks each against the system's
+// (win32/port/port_constants.cpp).
+inline constexpr std::uint32_t kMutexAllAccess = 0x1F0001;
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;
+inline constexpr std::uint32_t kVerPlatformWin32s = 0;
+inline constexpr std::uint32_t kVerPlatformWin32Windows = 1;
+inline constexpr std::uint32_t kVerPlatformWin32Nt = 2;
 inline constexpr std::uint32_t kOsVersionInfoASize = 148;  // sizeof(OSVERSIONINFOA)
-inline constexpr std::uint32_t TOKEN_ADJUST_PRIVILEGES = 0x20;
-inline constexpr std::uint32_t TOKEN_QUERY = 0x08;
-inline constexpr std::uint32_t SE_PRIVILEGE_ENABLED = 2;
+inline constexpr std::uint32_t kTokenAdjustPrivileges = 0x20;
+inline constexpr std::uint32_t kTokenQuery = 0x08;
+inline constexpr std::uint32_t kSePrivilegeEnabled = 2;
 inline constexpr std::uint32_t kTokenPrivilegesOneSize = 16;  // TOKEN_PRIVILEGES, one entry
-inline constexpr std::uint32_t EWX_LOGOFF = 0;
-inline constexpr std::uint32_t EWX_SHUTDOWN = 1;
-inline constexpr std::uint32_t EWX_REBOOT = 2;
-inline constexpr std::uint32_t EWX_FORCE = 4;
-inline constexpr std::uint32_t EWX_POWEROFF = 8;
-inline constexpr std::uint32_t ES_SYSTEM_REQUIRED = 1;
-inline constexpr std::uint32_t ES_DISPLAY_REQUIRED = 2;
-inline constexpr std::uint32_t ES_CONTINUOUS = 0x80000000;
+inline constexpr std::uint32_t kEwxLogoff = 0;
+inline constexpr std::uint32_t kEwxShutdown = 1;
+inline constexpr std::uint32_t kEwxReboot = 2;
+inline constexpr std::uint32_t kEwxForce = 4;
+inline constexpr std::uint32_t kEwxPoweroff = 8;
+inline constexpr std::uint32_t kEsSystemRequired = 1;
+inline constexpr std::uint32_t kEsDisplayRequired = 2;
+inline constexpr std::uint32_t kEsContinuous = 0x80000000;
 // SetWaitableTimer's last error after a success when the system will not wake
 // for the timer: the documented one, and the one Wine (and NT's own status
 // code) gives.
-inline constexpr std::uint32_t ERROR_NOT_SUPPORTED = 50;
-inline constexpr std::uint32_t ERROR_TIMER_RESUME_IGNORED = 722;
-inline constexpr std::uint32_t TH32CS_SNAPPROCESS = 2;
+inline constexpr std::uint32_t kErrorNotSupported = 50;
+inline constexpr std::uint32_t kErrorTimerResumeIgnored = 722;
+inline constexpr std::uint32_t kTh32csSnapProcess = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
-inline constexpr std::uint32_t PROCESS_TERMINATE = 1;
-inline constexpr std::uint32_t MOVEFILE_REPLACE_EXISTING = 1;
-inline constexpr std::uint32_t MOVEFILE_WRITE_THROUGH = 8;
-inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_SYSTEM = 0x04;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
-inline constexpr std::uint32_t REPLACEFILE_WRITE_THROUGH = 1;
+inline constexpr std::uint32_t kProcessTerminate = 1;
+inline constexpr std::uint32_t kMoveFileReplaceExisting = 1;
+inline constexpr std::uint32_t kMoveFileWriteThrough = 8;
+inline constexpr std::uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
+inline constexpr std::uint32_t kFileAttributeReadonly = 0x01;
+inline constexpr std::uint32_t kFileAttributeHidden = 0x02;
+inline constexpr std::uint32_t kFileAttributeSystem = 0x04;
+inline constexpr std::uint32_t kFileAttributeArchive = 0x20;
+inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
+inline constexpr std::uint32_t kReplaceFileWriteThrough = 1;
 // ReplaceFileW's failure after the replaced file was moved out of the way:
 // without a backup name it is gone, and the replacement keeps its own name.
-inline constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
+inline constexpr std::uint32_t kErrorUnableToMoveReplacement = 1176;
 
 // The power plan's "Allow wake timers" (its values 0, 1 and 2), or that it
 // could not be read; and whether the machine runs on its battery, whose value
@@ -80,22 +83,22 @@ struct WakeTimerSetting {
 
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
-inline constexpr std::int32_t SW_SHOW = 5;
+inline constexpr std::int32_t kSwShow = 5;
 
 // The notification-area icon.
-inline constexpr std::uint32_t NIM_ADD = 0;
-inline constexpr std::uint32_t NIM_MODIFY = 1;
-inline constexpr std::uint32_t NIM_DELETE = 2;
-inline constexpr std::uint32_t NIM_SETVERSION = 4;
+inline constexpr std::uint32_t kNimAdd = 0;
+inline constexpr std::uint32_t kNimModify = 1;
+inline constexpr std::uint32_t kNimDelete = 2;
+inline constexpr std::uint32_t kNimSetVersion = 4;
 // The shell's behaviour since Windows 2000: the mouse messages as before,
 // and the keyboard's selection of the icon reported as NIN_KEYSELECT.
-inline constexpr std::uint32_t NOTIFYICON_VERSION = 3;
-inline constexpr std::uint32_t NIN_KEYSELECT = 0x0401;  // WM_USER + 1, in lParam
-inline constexpr std::uint32_t NIF_MESSAGE = 1;
-inline constexpr std::uint32_t NIF_ICON = 2;
-inline constexpr std::uint32_t NIF_TIP = 4;
-inline constexpr std::uint32_t NIF_INFO = 0x10;
-inline constexpr std::uint32_t NIIF_INFO = 1;  // the balloon's information icon
+inline constexpr std::uint32_t kNotifyIconVersion = 3;
+inline constexpr std::uint32_t kNinKeySelect = 0x0401;  // WM_USER + 1, in lParam
+inline constexpr std::uint32_t kNifMessage = 1;
+inline constexpr std::uint32_t kNifIcon = 2;
+inline constexpr std::uint32_t kNifTip = 4;
+inline constexpr std::uint32_t kNifInfo = 0x10;
+inline constexpr std::uint32_t kNiifInfo = 1;  // the balloon's information icon
 // NOTIFYICONDATAW in the two forms the program passes as its cbSize: the
 // first, whose tip ends 64 characters in, and the second, the first with
 // balloons (Windows 2000 and later). The sizes follow the handles' width; the
@@ -104,12 +107,12 @@ inline constexpr std::uint32_t kNotifyIconDataWV1Size = sizeof(void*) == 8 ? 168
 inline constexpr std::uint32_t kNotifyIconDataWV2Size = sizeof(void*) == 8 ? 952 : 936;
 // The tip the program shows: at most 63 bytes of Shift-JIS and the NUL.
 inline constexpr std::uint32_t kTipBytes = 64;
-inline constexpr std::uint32_t SWP_NOSIZE = 0x0001;
-inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
-inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
-inline constexpr std::uint32_t SWP_HIDEWINDOW = 0x0080;
-inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
-inline constexpr std::uint32_t DATE_SHORTDATE = 1;
+inline constexpr std::uint32_t kSwpNoSize = 0x0001;
+inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
+inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
+inline constexpr std::uint32_t kWmLButtonDblClk = 0x0203;
+inline constexpr std::uint32_t kDateShortDate = 1;
 inline constexpr std::uint32_t kShiftJisCodePage = 932;
 
 // The fields of NOTIFYICONDATAW the program fills, cbSize included: the

@@ -157,7 +157,7 @@ TEST(Entry, AFailedCreateStillRunsTheProgram) {
 
 TEST(Entry, UnsupportedPlatformShowsNoWindowAndStillReleases) {
   FakeOs os;
-  os.SetVersion(VER_PLATFORM_WIN32_NT, 4, 0);
+  os.SetVersion(kVerPlatformWin32Nt, 4, 0);
   LoggingApp app(os);
 
   EXPECT_EQ(RunNocturo(os, app), 0);

@@ -69,7 +69,7 @@ Handle FakeOs::OpenMutexA(std::uint32_t access, bool inherit, const std::string&
 
 Handle FakeOs::CreateMutexA(bool initialOwner, const std::string& name) {
   Log("CreateMutexA(NULL, " + std::string(Bool(initialOwner)) + ", \"" + name + "\")");
-  lastError = createFindsExisting ? ERROR_ALREADY_EXISTS : 0;
+  lastError = createFindsExisting ? kErrorAlreadyExists : 0;
   mutexExists = true;
   return kMutex;
 }

@@ -54,7 +54,7 @@ class FakeOs : public OsPort {
 
   // GetVersionExA: nullopt fails the call.
   bool versionOk = true;
-  OsVersionInfo version{kOsVersionInfoASize, 10, 0, 19045, VER_PLATFORM_WIN32_NT};
+  OsVersionInfo version{kOsVersionInfoASize, 10, 0, 19045, kVerPlatformWin32Nt};
   std::uint8_t pwrShutdown = 1, pwrSuspend = 1, pwrHibernate = 1;
 
   bool exitWindowsResult = true;

@@ -43,7 +43,7 @@ bool FakeOs::MoveFileExW(const std::string& from, const std::string& to, std::ui
   if (FileCallRefused()) return false;
   const auto source = files.find(from);
   if (source == files.end()) return false;
-  if (files.count(to) && !(flags & MOVEFILE_REPLACE_EXISTING)) return false;
+  if (files.count(to) && !(flags & kMoveFileReplaceExisting)) return false;
   std::string bytes = std::move(source->second);
   files.erase(source);
   files[to] = std::move(bytes);
@@ -64,9 +64,9 @@ bool FakeOs::DeleteFileW(const std::string& path) {
 
 std::uint32_t FakeOs::GetFileAttributesW(const std::string& path) {
   Log("GetFileAttributesW(" + Quoted(path) + ")");
-  if (!files.count(path) && !unreadable.count(path)) return INVALID_FILE_ATTRIBUTES;
+  if (!files.count(path) && !unreadable.count(path)) return kInvalidFileAttributes;
   const auto a = attributes.find(path);
-  return a == attributes.end() ? FILE_ATTRIBUTE_ARCHIVE : a->second;
+  return a == attributes.end() ? kFileAttributeArchive : a->second;
 }
 
 bool FakeOs::SetFileAttributesW(const std::string& path, std::uint32_t value) {
@@ -104,7 +104,7 @@ bool FakeOs::ReplaceFileW(const std::string& replaced, const std::string& replac
   if (replaceLosesTheFile) {
     files.erase(replaced);
     attributes.erase(replaced);
-    lastError = ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+    lastError = kErrorUnableToMoveReplacement;
     return false;
   }
   // The replaced file's attributes stay; the content is the replacement's.

@@ -13,7 +13,7 @@ std::string FakeOs::GetDateFormatW(std::uint32_t flags, const SystemTime& st) {
     std::snprintf(buf, sizeof buf, "%u/%u/%04u", st.wMonth, st.wDay, st.wYear);
   else
     std::snprintf(buf, sizeof buf, "%04u/%02u/%02u", st.wYear, st.wMonth, st.wDay);
-  return flags == DATE_SHORTDATE ? buf : "?";
+  return flags == kDateShortDate ? buf : "?";
 }
 
 // The flags GetTimeFormatW takes, with the system's values.

@@ -19,15 +19,15 @@ std::string ShownTip(const NotifyIconData& d) {
 // has the icon and its tip, the second a balloon too; it refuses any other
 // size. A balloon needs the icon it belongs to.
 bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
-  const char* verb = message == NIM_ADD          ? "NIM_ADD"
-                     : message == NIM_MODIFY     ? "NIM_MODIFY"
-                     : message == NIM_DELETE     ? "NIM_DELETE"
-                     : message == NIM_SETVERSION ? "NIM_SETVERSION"
+  const char* verb = message == kNimAdd          ? "NIM_ADD"
+                     : message == kNimModify     ? "NIM_MODIFY"
+                     : message == kNimDelete     ? "NIM_DELETE"
+                     : message == kNimSetVersion ? "NIM_SETVERSION"
                                                  : "?";
-  if (message == NIM_SETVERSION)
+  if (message == kNimSetVersion)
     Log("Shell_NotifyIconW(NIM_SETVERSION, {" + std::to_string(d.cbSize) + ", " +
         HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + std::to_string(d.uVersion) + "})");
-  else if (d.uFlags & NIF_INFO)
+  else if (d.uFlags & kNifInfo)
     Log("Shell_NotifyIconW(" + std::string(verb) + ", {" + std::to_string(d.cbSize) + ", " +
         HexText(d.hWnd) + ", " + std::to_string(d.uID) + ", " + HexText(d.uFlags) + ", \"" +
         d.szInfoTitle + "\", \"" + d.szInfo + "\", " + std::to_string(d.dwInfoFlags) + "})");
@@ -37,21 +37,21 @@ bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
         HexText(d.uCallbackMessage) + ", " + HexText(d.hIcon) + ", \"" + ShownTip(d) + "\"})");
   if (d.cbSize != kNotifyIconDataWV1Size && d.cbSize != kNotifyIconDataWV2Size) return false;
   switch (message) {
-    case NIM_ADD:
+    case kNimAdd:
       if (!notifyAddOk || trayIcons.count(d.uID)) return false;
       trayIcons[d.uID] = ShownTip(d);
       return true;
-    case NIM_MODIFY:
+    case kNimModify:
       if (!trayIcons.count(d.uID)) return false;
-      if (d.uFlags & NIF_INFO) {
+      if (d.uFlags & kNifInfo) {
         if (!balloonsOk || d.cbSize < kNotifyIconDataWV2Size) return false;
         balloons.push_back(d.szInfoTitle + "|" + d.szInfo);
       }
       return true;
-    case NIM_DELETE:
+    case kNimDelete:
       trayVersions.erase(d.uID);
       return trayIcons.erase(d.uID) > 0;
-    case NIM_SETVERSION:
+    case kNimSetVersion:
       // The version is a field of the second form on.
       if (!trayIcons.count(d.uID) || d.cbSize < kNotifyIconDataWV2Size) return false;
       trayVersions[d.uID] = d.uVersion;

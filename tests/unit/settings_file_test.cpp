@@ -213,7 +213,7 @@ TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneSt
   // The user's own files of the names a fixed choice would take.
   os.files[kIni + ".tmp"] = "mine";
   os.files["C:\\nocturo\\noc1.tmp"] = "mine too";
-  os.attributes[kIni] = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+  os.attributes[kIni] = kFileAttributeHidden | kFileAttributeArchive;
   MemIniFile ini(os, kIni);
   ini.WriteInteger(kSectionDefault, "Count", 20);
   os.calls.clear();
@@ -227,7 +227,7 @@ TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneSt
   EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"},
                                                           {kIni + ".tmp", "mine"},
                                                           {"C:\\nocturo\\noc1.tmp", "mine too"}}));
-  EXPECT_EQ(os.attributes[kIni], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(os.attributes[kIni], kFileAttributeHidden | kFileAttributeArchive);
 }
 
 TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
@@ -246,19 +246,19 @@ TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
 TEST(SettingsWriteBack, AttributesTheReplacementDroppedAreSetAgain) {
   FakeOs os;
   os.files[kIni] = "[default]\r\ncount=30\r\n";
-  os.attributes[kIni] = FILE_ATTRIBUTE_HIDDEN;
+  os.attributes[kIni] = kFileAttributeHidden;
   os.replaceDropsAttributes = true;
   MemIniFile ini(os, kIni);
   ini.WriteInteger(kSectionDefault, "Count", 20);
   ini.UpdateFile();
-  EXPECT_EQ(os.attributes[kIni], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(os.attributes[kIni], kFileAttributeHidden | kFileAttributeArchive);
   EXPECT_EQ(os.calls.back(), "SetFileAttributesW(\"" + kIni + "\", 0x22)");
 }
 
 TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {
   FakeOs os;
   os.files[kIni] = "[default]\r\ncount=30\r\n";
-  os.attributes[kIni] = FILE_ATTRIBUTE_READONLY;
+  os.attributes[kIni] = kFileAttributeReadonly;
   MemIniFile ini(os, kIni);
   ini.WriteInteger(kSectionDefault, "Count", 20);
   try {

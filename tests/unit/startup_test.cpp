@@ -360,7 +360,7 @@ TEST_F(StartUp, UnreadableSettingsFileMessageComesFirstAndTheCheckStillRuns) {
     FakeOs os;
     FakeApp app;
     os.unreadable.insert(kIni);
-    if (!supported) os.SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 0);
+    if (!supported) os.SetVersion(kVerPlatformWin32Windows, 4, 0);
     Tfrmnocturo form(app, os);
     app.CreateForm(form);
     if (supported) {

@@ -46,7 +46,7 @@ TEST_F(Tray, MinimizingAddsTheIconWithTheUnsetTipAndHidesTheTaskbarButton) {
             (std::vector<std::string>{AddCall("NIM_ADD", "Nocturo 未設定"), kSetVersion, kHide}));
   EXPECT_TRUE(w.InTray);
   EXPECT_EQ(os.trayIcons.at(1), "Nocturo 未設定");
-  EXPECT_EQ(os.trayVersions.at(1), NOTIFYICON_VERSION);
+  EXPECT_EQ(os.trayVersions.at(1), kNotifyIconVersion);
 }
 
 TEST_F(Tray, WhenTheIconCannotBeAddedTheProgramStaysOnTheTaskbar) {
@@ -225,8 +225,8 @@ TEST_F(Tray, AKeyboardSelectionOfTheIconBringsTheWindowBack) {
   os.calls.clear();
   app.events.clear();
 
-  EXPECT_TRUE(w.OnMessage(kTrayMessage, 1, NIN_KEYSELECT));
-  EXPECT_TRUE(w.OnMessage(kTrayMessage, 1, NIN_KEYSELECT));
+  EXPECT_TRUE(w.OnMessage(kTrayMessage, 1, kNinKeySelect));
+  EXPECT_TRUE(w.OnMessage(kTrayMessage, 1, kNinKeySelect));
 
   EXPECT_EQ(TrayCalls(os.calls),
             (std::vector<std::string>{
@@ -275,7 +275,7 @@ TEST_F(Tray, ClosingLeavesTheSharedIconsAndTheTrayAlone) {
       SCOPED_TRACE(std::string(nt ? "NT" : "9x") + (inTray ? ", in the tray" : ""));
       FakeOs sys;
       FakeApp host;
-      if (!nt) sys.SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
+      if (!nt) sys.SetVersion(kVerPlatformWin32Windows, 4, 10);
       Tfrmnocturo form(host, sys);
       frmnocturo = &form;
       host.CreateForm(form);

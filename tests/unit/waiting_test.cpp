@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, SystemAwake,
     ::testing::Values(RoadRow{"Stop",
                               [](Tfrmnocturo& w, FakeOs&, FakeApp&) {
-                                w.TrayNotify(WM_LBUTTONDBLCLK);
+                                w.TrayNotify(kWmLButtonDblClk);
                                 w.BtnOKClick();  // 停止
                               },
                               false},
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, NothingHeld,
 
 TEST_F(WaitingTest, HeldWhileTheWindowIsBackFromTheTrayAndAgainAfterRearming) {
   Tfrmnocturo& w = Waiting();
-  w.TrayNotify(WM_LBUTTONDBLCLK);  // the user looks at the window: still waiting
+  w.TrayNotify(kWmLButtonDblClk);  // the user looks at the window: still waiting
   EXPECT_EQ(StateCalls(os.calls), std::vector<std::string>{kKeepAwake});
   w.BtnOKClick();  // 停止
   w.BtnOKClick();  // 設定 again

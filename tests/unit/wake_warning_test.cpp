@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WakeIgnoredAfterSleep,
     ::testing::Values(
         AfterRow{"Woken", 0, true, {}},
-        AfterRow{"NotSupported", ERROR_NOT_SUPPORTED, true, {kIgnored}},
-        AfterRow{"ResumeIgnored", ERROR_TIMER_RESUME_IGNORED, true, {kIgnored}},
+        AfterRow{"NotSupported", kErrorNotSupported, true, {kIgnored}},
+        AfterRow{"ResumeIgnored", kErrorTimerResumeIgnored, true, {kIgnored}},
         // The sleep itself refused: that is what the user is told.
         AfterRow{"SleepRefused",
-                 ERROR_NOT_SUPPORTED,
+                 kErrorNotSupported,
                  false,
                  {"ShowMessage: サスペンドできませんでした。\nアクセスが拒否されました。"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -82,7 +82,7 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override { frmnocturo = nullptr; }
 
-  void On9x() { os.SetVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10); }  // Windows 98
+  void On9x() { os.SetVersion(kVerPlatformWin32Windows, 4, 10); }  // Windows 98
   void SetNow(TDateTime t) { os.now = DecodeDateTime(t); }
   // The clock reaches `t` on a machine that runs: a tick a second before it,
   // then one at `t`. A single tick after a longer step stands for a machine

@@ -6,11 +6,6 @@ namespace {
 constexpr wchar_t kIconResource[] = L"MAINICON";
 }  // namespace
 
-ProgramIcons::~ProgramIcons() {
-  if (large_) DestroyIcon(large_);
-  if (small_) DestroyIcon(small_);
-}
-
 HICON ProgramIcons::Load(int widthMetric, int heightMetric) const {
   // The image of the size asked for from the icon group, as the shell would
   // pick it, not a stretched copy of the first one.
@@ -22,17 +17,17 @@ HICON ProgramIcons::Load(int widthMetric, int heightMetric) const {
 HICON ProgramIcons::Large() {
   if (!largeTried_) {
     largeTried_ = true;
-    large_ = Load(SM_CXICON, SM_CYICON);
+    large_.Reset(Load(SM_CXICON, SM_CYICON));
   }
-  return large_;
+  return large_.Get();
 }
 
 HICON ProgramIcons::Small() {
   if (!smallTried_) {
     smallTried_ = true;
-    small_ = Load(SM_CXSMICON, SM_CYSMICON);
+    small_.Reset(Load(SM_CXSMICON, SM_CYSMICON));
   }
-  return small_;
+  return small_.Get();
 }
 
 }  // namespace nocturo::win32

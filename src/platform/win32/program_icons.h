@@ -6,12 +6,13 @@
 
 #include <windows.h>
 
+#include "platform/win32/owned_handle.h"
+
 namespace nocturo::win32 {
 
 class ProgramIcons final {
  public:
   explicit ProgramIcons(HINSTANCE instance) : instance_(instance) {}
-  ~ProgramIcons();
   ProgramIcons(const ProgramIcons&) = delete;
   ProgramIcons& operator=(const ProgramIcons&) = delete;
 
@@ -26,8 +27,8 @@ class ProgramIcons final {
   HINSTANCE instance_;
   bool largeTried_ = false;
   bool smallTried_ = false;
-  HICON large_ = nullptr;
-  HICON small_ = nullptr;
+  OwnedIcon large_;
+  OwnedIcon small_;
 };
 
 }  // namespace nocturo::win32

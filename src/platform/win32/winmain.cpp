@@ -1,4 +1,8 @@
 // The process entry of nocturo.exe.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
 #include <exception>
 
 #include "nocturo.h"
@@ -7,9 +11,6 @@
 #include "platform/win32/port/os_port_win32.h"
 #include "platform/win32/program_icons.h"
 #include "platform/win32/text.h"
-// After the program's headers: os_port.h names its constants after the
-// system's macros, and commctrl.h wants windows.h first.
-#include <commctrl.h>
 
 // The DLL search is restricted to System32 before this runs (dll_search.cpp).
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {

@@ -5,10 +5,6 @@
 
 namespace nocturo::win32 {
 
-Fonts::~Fonts() {
-  for (auto& [key, font] : made_) DeleteObject(font);
-}
-
 HFONT Fonts::For(const ui::Control& control, int dpi) {
   const ui::Control* c = &control;
   while (c->Parent()) c = c->Parent();
@@ -18,14 +14,13 @@ HFONT Fonts::For(const ui::Control& control, int dpi) {
                                                          : ui::FontSpec{});
   auto key = std::make_tuple(wanted.name, wanted.height, wanted.charset, wanted.bold, dpi);
   auto it = made_.find(key);
-  if (it != made_.end()) return it->second;
+  if (it != made_.end()) return it->second.Get();
   const int height = MulDiv(wanted.height, dpi, 96);
-  HFONT font =
-      CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                  static_cast<BYTE>(wanted.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Widen(wanted.name).c_str());
-  made_.emplace(key, font);
-  return font;
+  OwnedFont font(CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                             FALSE, static_cast<BYTE>(wanted.charset), OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             Widen(wanted.name).c_str()));
+  return made_.emplace(key, std::move(font)).first->second.Get();
 }
 
 }  // namespace nocturo::win32

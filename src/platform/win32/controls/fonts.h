@@ -9,13 +9,13 @@
 #include <tuple>
 
 #include "platform/controls.h"
+#include "platform/win32/owned_handle.h"
 
 namespace nocturo::win32 {
 
 class Fonts final {
  public:
   Fonts() = default;
-  ~Fonts();
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
@@ -23,7 +23,7 @@ class Fonts final {
   HFONT For(const ui::Control& control, int dpi);
 
  private:
-  std::map<std::tuple<std::string, int, int, bool, int>, HFONT> made_;
+  std::map<std::tuple<std::string, int, int, bool, int>, OwnedFont> made_;
 };
 
 }  // namespace nocturo::win32

@@ -10,6 +10,7 @@
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
@@ -36,15 +37,13 @@ void Fit(ControlPeer& peer, ui::Rect& px) {
     }
   if (ModelOf(peer).autoSize) {
     // The label is as large as its text.
-    HDC dc = GetDC(peer.hwnd);
-    HGDIOBJ old = SelectObject(dc, form.host.ControlFonts().For(peer.model, dpi.value));
+    const WindowDc dc(peer.hwnd);
+    const SelectedObject font(dc.Get(), form.host.ControlFonts().For(peer.model, dpi.value));
     const std::wstring text = Widen(peer.model.Caption());
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(peer.hwnd, dc);
+    GetTextMetricsW(dc.Get(), &tm);
     px.width = size.cx;
     px.height = std::max<int>(size.cy, tm.tmHeight);
   }

@@ -6,9 +6,30 @@
 
 #include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/form_peer.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
+
+namespace {
+
+// The item chosen from the menu (1 for the first), 0 for none. The menu is
+// gone before the choice acts, which may open a dialog of its own.
+UINT Choose(const ui::PopupMenu& menu, POINT pt, HWND owner) {
+  const OwnedMenu popup(CreatePopupMenu());
+  for (size_t i = 0; i < menu.Items.size(); ++i) {
+    const ui::MenuItem& item = menu.Items[i];
+    if (item.IsSeparator())
+      AppendMenuW(popup.Get(), MF_SEPARATOR, 0, nullptr);
+    else
+      AppendMenuW(popup.Get(), MF_STRING, i + 1, Widen(item.Caption).c_str());
+  }
+  return static_cast<UINT>(
+      TrackPopupMenu(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                     pt.x, pt.y, 0, owner, nullptr));
+}
+
+}  // namespace
 
 bool ShowContextMenu(FormPeer& peer, HWND target, LPARAM where) {
   ControlPeer* cp = peer.ControlOfWindow(target);
@@ -20,18 +41,7 @@ bool ShowContextMenu(FormPeer& peer, HWND target, LPARAM where) {
     GetWindowRect(cp->hwnd, &r);
     pt = POINT{r.left, r.bottom};
   }
-  HMENU popup = CreatePopupMenu();
-  for (size_t i = 0; i < menu.Items.size(); ++i) {
-    const ui::MenuItem& item = menu.Items[i];
-    if (item.IsSeparator())
-      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    else
-      AppendMenuW(popup, MF_STRING, i + 1, Widen(item.Caption).c_str());
-  }
-  const UINT chosen = static_cast<UINT>(
-      TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pt.x,
-                     pt.y, 0, peer.hwnd, nullptr));
-  DestroyMenu(popup);
+  const UINT chosen = Choose(menu, pt, peer.hwnd);
   if (chosen >= 1 && chosen <= menu.Items.size()) menu.Click(menu.Items[chosen - 1]);
   return true;
 }

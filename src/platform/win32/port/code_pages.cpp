@@ -1,7 +1,6 @@
 // UTF-8 text in a code page's bytes and back, through its UTF-16 form: the
 // tray tip's Shift-JIS and the settings file's.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>
 

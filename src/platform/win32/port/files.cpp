@@ -1,11 +1,12 @@
 // Whole-file reads and writes for the settings file, by UTF-8 path through
 // the wide calls.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
+
 #include <windows.h>
 
 #include <algorithm>
 
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
@@ -13,9 +14,9 @@ namespace nocturo::win32 {
 FileRead Win32OsPort::ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   // Others may read it meanwhile, nobody may write it half-way through.
-  HANDLE file = ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const OwnedFile file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     const DWORD error = ::GetLastError();
     // A folder of that name, a lock, no access: there, but not readable.
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing
@@ -25,33 +26,32 @@ FileRead Win32OsPort::ReadWholeFile(const std::string& path, std::string& bytes)
   char buffer[64 * 1024];
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
       ok = false;
       break;
     }
     if (got == 0) break;
     bytes.append(buffer, got);
   }
-  ::CloseHandle(file);
   if (!ok) bytes.clear();
   return ok ? FileRead::Ok : FileRead::Unreadable;
 }
 
 bool Win32OsPort::WriteNewFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = ::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  OwnedFile file(::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
     DWORD written = 0;
-    ok = ::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+    ok = ::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
     done += written;
   }
   // On the disk before it may replace anything.
-  ok = ok && ::FlushFileBuffers(file);
-  return ::CloseHandle(file) && ok;
+  ok = ok && ::FlushFileBuffers(file.Get());
+  return file.Close() && ok;
 }
 
 bool Win32OsPort::MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) {

@@ -2,7 +2,7 @@
 // the wide locale calls and are handed on in the ANSI code page, the
 // encoding of the file they are compared with and written into.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
+
 #include <windows.h>
 
 #include <string>

@@ -2,7 +2,6 @@
 // the log-off, shutdown and power calls.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 // The power calls want the Windows types first.
 #include <powrprof.h>

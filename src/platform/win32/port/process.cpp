@@ -2,11 +2,11 @@
 // pause, and the program's icons.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include <string>
 
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/port/handles.h"
 #include "platform/win32/program_icons.h"
 #include "platform/win32/system_time.h"
@@ -50,8 +50,8 @@ std::string Win32OsPort::ErrorText(std::uint32_t code) {
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const OwnedLocal<wchar_t> owned(buffer);
   std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
-  if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
     text.pop_back();
   return Narrow(text);

@@ -2,7 +2,6 @@
 // kernel32 lacks it), and ending one of them.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 // Under UNICODE tlhelp32.h renames the process walk to its W form; the
 // program uses the ANSI record and entries.

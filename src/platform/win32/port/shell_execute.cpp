@@ -1,7 +1,6 @@
 // Opening a file or an address with the user's program for it.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 // The shell's calls want the Windows types first.
 #include <shellapi.h>

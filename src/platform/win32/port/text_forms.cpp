@@ -1,7 +1,6 @@
 // A moment in the user's own short date and long time forms, as the tray tip
 // and the balloons show it.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>
 

@@ -1,7 +1,6 @@
 // The notification-area icon: the program's record turned into the shell's
 // wide one and handed to Shell_NotifyIconW.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>
 // After windows.h, which it needs.

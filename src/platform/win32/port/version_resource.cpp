@@ -2,7 +2,6 @@
 // Japanese then reads right whatever the system's code page is.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include <cwchar>

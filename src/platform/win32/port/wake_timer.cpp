@@ -3,10 +3,10 @@
 // such a timer may wake the machine at all.
 #include "platform/win32/port/os_port_win32.h"
 
-// Before the system headers: os_port.h names its constants after their macros.
 #include <windows.h>
 
 #include "platform/win32/lazy_dll.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/port/handles.h"
 #include "platform/win32/system_time.h"
 
@@ -73,9 +73,9 @@ WakeTimerSetting Win32OsPort::ReadAllowWakeTimers() {
   if (!getActive || !read) return setting;
   GUID* scheme = nullptr;
   if (getActive(nullptr, &scheme) != ERROR_SUCCESS || !scheme) return setting;
+  const OwnedLocal<GUID> ownedScheme(scheme);
   DWORD value = 0;
   const DWORD status = read(nullptr, scheme, &kSleepSubgroup, &kAllowWakeTimers, &value);
-  ::LocalFree(scheme);
   if (status == ERROR_SUCCESS && value <= 2) setting.allowed = static_cast<WakeTimers>(value);
   return setting;
 }

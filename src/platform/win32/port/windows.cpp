@@ -2,7 +2,6 @@
 // taskbar, the reason it gives for holding up a log-off or shutdown, and the
 // running copy's windows that a second start calls back.
 #include "platform/win32/port/os_port_win32.h"
-// Before the system headers: os_port.h names its constants after their macros.
 
 #include <windows.h>
 
