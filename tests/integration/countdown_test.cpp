@@ -167,6 +167,46 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A switch's count-down runs before the window first appears. Starting the
+// program again meanwhile, from another program in front, brings the
+// count-down to the front, where the keys reach 中止; the window stays hidden
+// until the count-down is over.
+TEST_F(CountDownCloseTest, ASecondStartBringsTheSwitchsCountDownToTheFrontNotTheWindow) {
+  constexpr int kLong = 30;
+  ASSERT_NO_FATAL_FAILURE(StartWithCount(kLong));
+  ASSERT_TRUE(CountsOnBelow(kLong)) << "the count does not start";
+  std::unique_ptr<Child> cover = session().StartDriver({"cover", "Cover"});
+  ASSERT_TRUE(cover->WaitLine(Millis(10000)).has_value()) << "no cover window";
+  std::optional<WindowState> count = StateOf(drive_, kCount);
+  ASSERT_TRUE(count.has_value());
+  ASSERT_FALSE(count->foreground) << "the other program did not take the foreground";
+
+  Child& second = StartNocturo();
+  EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive_, kCount);
+        return s && s->foreground;
+      },
+      Millis(3000)))
+      << "the count-down is not in front";
+  std::optional<WindowState> main = StateOf(drive_, kMain);
+  ASSERT_TRUE(main.has_value());
+  EXPECT_FALSE(main->visible) << "the window came up under the switch's count-down";
+  cover->CloseInput();
+  cover->WaitExit(kExit);
+
+  // Enter presses 中止, which holds the focus: the window comes up after it.
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "Enter did not abort";
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app_->WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  for (const char* fn : {"OpenProcessToken", "SetSuspendState"})
+    EXPECT_FALSE(CallsAny(Calls(), fn)) << fn << " after an abort:\n" << Listing(Calls());
+}
+
 // The count-down stays in sight: a topmost window that another program opens
 // over it, taking the focus, is below the count-down again within two ticks,
 // and that program keeps the focus.

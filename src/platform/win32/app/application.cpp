@@ -177,6 +177,19 @@ void Win32Application::Restore() {
 void Win32Application::BringToFront() {
   FormPeer* peer = MainPeer();
   if (!peer) return;
+  // What the window's first showing runs before it appears (a switch's
+  // count-down, or its message) comes to the front; the window itself
+  // appears after it, as it would have.
+  if (!peer->shownOnce && modal_.Depth() > 0) {
+    for (const ui::TopWindow& w : TopWindows()) {
+      HWND hwnd = reinterpret_cast<HWND>(w.id);
+      if (w.enabled && IsWindowVisible(hwnd)) {
+        SetForegroundWindow(hwnd);
+        return;
+      }
+    }
+    return;
+  }
   if (minimized_ || IsIconic(peer->hwnd) || !peer->shownOnce) Restore();
   // A dialog or a box over the main window is what the user has to answer.
   HWND front = GetLastActivePopup(peer->hwnd);
