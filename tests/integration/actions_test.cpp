@@ -232,6 +232,39 @@ class CountDownTest : public ActionTest {
   std::string targetShown_;
 };
 
+// The scheduled road's count-down, ended from outside (EndWays()) while it
+// shows 28 of 30: the program ends, and neither the action nor the privilege
+// for it is asked of the system.
+class EndDuringScheduledCountTest : public CountDownTest,
+                                    public ::testing::WithParamInterface<EndWay> {};
+
+TEST_P(EndDuringScheduledCountTest, EndsTheProgramWithoutTheAction) {
+  constexpr int kLong = 30;
+  std::ofstream(TestDir() + "/nocturo.ini", std::ios::binary)
+      << "[default]\r\ncount=" << kLong << "\r\n";
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = StartNocturoWithEnv(kRelayEnv);
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const int now = CountDownSeconds(drive_);
+        return now >= 0 && now <= kLong - 2;
+      },
+      Millis(5000)))
+      << "the count does not run";
+  GetParam().end(drive_);
+  EXPECT_EQ(app.WaitExit(kExit), 0) << "the program did not end";
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  const std::vector<TracedCall> calls = TracedCalls(NocturoLog());
+  for (const char* fn : {"OpenProcessToken", "AdjustTokenPrivileges", "SetSuspendState"})
+    EXPECT_FALSE(CallsAny(calls, fn)) << fn << " after the program was ended:\n"
+                                      << Listing(calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndDuringScheduledCountTest, ::testing::ValuesIn(EndWays()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAndAbortDisarms) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   Child& app = StartNocturoWithEnv(kRelayEnv);

@@ -127,17 +127,7 @@ TEST_F(CountDownCloseTest, TriedToCloseTheActionStillWaitsForTheCountToRunOut) {
                                                "SetSuspendState(00000001,00000001,00000000)"});
 }
 
-// Ending the program while it counts is a way to stop it: Task Manager's
-// "End task" and taskkill without /f post WM_CLOSE to the program's windows,
-// which the count-down ignores and the hidden main window takes as the
-// request to end. The program ends at once, and neither the action nor the
-// privilege for it is asked of the system.
-struct EndWay {
-  const char* name;
-  std::function<void(const Drive&)> end;
-};
-void PrintTo(const EndWay& w, std::ostream* os) { *os << w.name; }
-
+// Ending the program while the switch's count-down counts (EndWays()).
 class EndDuringCountTest : public CountDownCloseTest, public ::testing::WithParamInterface<EndWay> {};
 
 TEST_P(EndDuringCountTest, EndsTheProgramWithoutTheAction) {
@@ -154,17 +144,7 @@ TEST_P(EndDuringCountTest, EndsTheProgramWithoutTheAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, EndDuringCountTest,
-    ::testing::Values(EndWay{"CloseToTheHiddenMainWindow",
-                             [](const Drive& drive) {
-                               ASSERT_EQ(drive(On(kMain, {"close", "Nocturo"})).exitCode, 0);
-                             }},
-                      EndWay{"Taskkill",
-                             [](const Drive&) {
-                               Child kill(WineSession::Get().WineCommand(
-                                              "taskkill", {"/im", "nocturo.exe"}),
-                                          {.quiet = true});
-                               EXPECT_TRUE(kill.WaitExit(Millis(30000)).has_value());
-                             }}),
+    ::testing::ValuesIn(EndWays()),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A switch's count-down runs before the window first appears. Starting the

@@ -56,6 +56,32 @@ inline std::vector<std::string> On(const std::vector<std::string>& window,
   return args;
 }
 
+// Ending the program from outside while it counts down is a way to stop it:
+// Task Manager's "End task" and taskkill without /f post WM_CLOSE to the
+// program's windows, which the count-down ignores and the hidden main window
+// takes as the request to end. The program ends at once, and neither the
+// action nor the privilege for it is asked of the system.
+struct EndWay {
+  const char* name;
+  std::function<void(const Drive&)> end;
+};
+inline void PrintTo(const EndWay& w, std::ostream* os) { *os << w.name; }
+inline const std::vector<EndWay>& EndWays() {
+  static const std::vector<EndWay> ways{
+      {"CloseToTheHiddenMainWindow",
+       [](const Drive& drive) {
+         ASSERT_EQ(drive(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+       }},
+      {"Taskkill",
+       [](const Drive&) {
+         Child kill(WineSession::Get().WineCommand("taskkill", {"/im", "nocturo.exe"}),
+                    {.stdoutFile = "", .stdinPipe = false, .quiet = true});
+         EXPECT_TRUE(kill.WaitExit(Millis(30000)).has_value());
+       }},
+  };
+  return ways;
+}
+
 inline bool WaitUntil(const std::function<bool()>& condition, Millis bound) {
   auto deadline = Clock::now() + bound;
   for (;;) {
