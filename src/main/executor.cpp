@@ -28,7 +28,8 @@ void Tfrmnocturo::shutdown() {
 
   if (OSType == "NT") {
     Handle token = kNullHandle;
-    os_.OpenProcessToken(os_.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token);
+    const bool opened =
+        os_.OpenProcessToken(os_.GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token);
     TokenPrivileges privilege;
     privilege.PrivilegeCount = 1;
     os_.LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", privilege.luid);
@@ -37,6 +38,9 @@ void Tfrmnocturo::shutdown() {
     std::uint32_t returnLength = 0;
     os_.AdjustTokenPrivileges(token, false, privilege, kTokenPrivilegesOneSize, &previous,
                               &returnLength);
+    // A failed step does not stop the action. The privilege stays with the
+    // process; its token is not needed again.
+    if (opened) os_.CloseHandle(token);
   }
 
   bool done = true;
@@ -99,6 +103,11 @@ void Tfrmnocturo::shutdown() {
 void Tfrmnocturo::expkill() {
   const Handle snapshot = os_.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == kInvalidHandleValue || snapshot == kNullHandle) return;
+  struct ClosedOnReturn {
+    OsPort& os;
+    Handle handle;
+    ~ClosedOnReturn() { os.CloseHandle(handle); }
+  } closeSnapshot{os_, snapshot};
 
   ProcessEntry entry;
   entry.dwSize = kProcessEntry32Size;
