@@ -59,8 +59,8 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   Pnl01.minSize = Rect{0, 0, 100, 35};
   for (ui::Button* b : {&BtnOK, &BtnCancel}) b->anchors = ui::Anchors{false, false, true, true};
 
-  RB03.SetVisible(false);
-  RB07.SetVisible(false);
+  for (const Action& action : Actions())
+    if (action.hidden) (this->*action.radio).SetVisible(false);
   Chk01.hint = "この項目をチェックすると、セーブしてないファイルなどがあっても強制的に終了させます";
   Chk01.showHint = true;
 
@@ -82,8 +82,8 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   DTPTime.OnChange = [this](ui::Control&) { DTPTimeChange(); };
   DTPWakeDate.OnChange = [this](ui::Control&) { DTPWakeDateChange(); };
   DTPWakeTime.OnChange = [this](ui::Control&) { DTPWakeTimeChange(); };
-  for (ui::RadioButton* rb : {&RB01, &RB02, &RB03, &RB04, &RB05, &RB06})
-    rb->OnClick = [this](ui::Control&) { RBClick(); };
+  for (const Action& action : Actions())
+    if (action.choosable) (this->*action.radio).OnClick = [this](ui::Control&) { RBClick(); };
   BtnDef.OnClick = [this](ui::Control&) { BtnDefClick(); };
   BtnOK.OnClick = [this](ui::Control&) { BtnOKClick(); };
   BtnCancel.OnClick = [this](ui::Control&) { BtnCancelClick(); };

@@ -134,8 +134,13 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // Action choice.
   void RBClick();
   void ScrChange(const std::string& mode);
+  // The action of the first checked radio button, in the table's order;
+  // nullptr when none is checked. Every road to an action starts here.
+  const Action* ChosenAction() const;
   // Whether one of the action radio buttons is checked.
   bool ActionChosen() const;
+  // Whether the platform check found that the machine allows an action.
+  bool Allows(const Action& action) const;
 
   // Executor.
   void shutdown();
@@ -176,8 +181,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void Refuse();
   void UseBuiltInDefaults();
   std::string Switch(std::size_t n);
-  // Whether a command-line switch may choose the action here: only the NT
-  // family hibernates.
+  // Whether the action is open to this Windows family: an NT-only action
+  // is not on 9x. A command-line switch chooses only such an action.
   bool FamilyCanRun(const Action& action) const;
   TDateTime Now();
 

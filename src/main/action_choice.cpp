@@ -3,53 +3,55 @@
 
 namespace nocturo {
 
+const Action* Tfrmnocturo::ChosenAction() const {
+  for (const Action& action : Actions())
+    if ((this->*action.radio).Checked()) return &action;
+  return nullptr;
+}
+
+bool Tfrmnocturo::ActionChosen() const { return ChosenAction() != nullptr; }
+
+bool Tfrmnocturo::Allows(const Action& action) const {
+  return !action.capability || this->*action.capability;
+}
+
 void Tfrmnocturo::RBClick() {
-  for (const Action& action : Actions()) {
-    if ((this->*action.radio).Checked()) {
-      ActionCode = action.code;
-      ActionLabel = action.label;
-      break;
-    }
+  const Action* chosen = ChosenAction();
+  if (chosen) {
+    ActionCode = chosen->code;
+    ActionLabel = chosen->label;
   }
 
-  // The 9x family cannot force a log-off, shutdown or restart.
-  if (OSType == "9x")
-    Chk01.SetEnabled(!(RB01.Checked() || RB02.Checked() || RB03.Checked() || RB04.Checked()));
+  // The 9x family cannot force a log-off, shutdown or restart. On NT every
+  // action can be forced, and whether the box is usable is left alone.
+  if (OSType == "9x") Chk01.SetEnabled(!chosen || chosen->on9x.forced);
 
   ScrChange("");
 }
 
-bool Tfrmnocturo::ActionChosen() const {
-  for (const Action& action : Actions())
-    if ((this->*action.radio).Checked()) return true;
-  return false;
-}
-
 void Tfrmnocturo::ScrChange(const std::string& mode) {
-  // What the machine cannot do is taken out of use once, at start-up.
+  // What the machine cannot do is taken out of use once, at start-up; an
+  // action with a fallback has that checked in its place.
   if (mode == "base") {
-    if (!CanPowerOff) {
-      RB03.SetChecked(false);
-      RB03.SetEnabled(false);
-      RB02.SetChecked(true);
-    }
-    if (!CanSuspend) {
-      RB05.SetChecked(false);
-      RB05.SetEnabled(false);
-    }
-    if (!CanHibernate) {
-      RB06.SetChecked(false);
-      RB06.SetEnabled(false);
+    for (const Action& action : Actions()) {
+      if (Allows(action)) continue;
+      ui::RadioButton& radio = this->*action.radio;
+      radio.SetChecked(false);
+      radio.SetEnabled(false);
+      if (action.fallback) (this->*ActionOfCode(action.fallback)->radio).SetChecked(true);
     }
   }
 
+  const Action* chosen = ChosenAction();
   // Nothing is armed for an action the window does not show chosen: 設定
   // waits until one is. Armed, it is the stop button and stays usable.
-  if (!Armed) BtnOK.SetEnabled(ActionChosen());
+  if (!Armed) BtnOK.SetEnabled(chosen != nullptr);
 
-  // A wake timer only makes sense for suspend or hibernation on NT, and only
-  // until the schedule is armed.
-  const bool wake = (RB05.Checked() || RB06.Checked()) && !Armed && OSType == "NT";
+  // A wake timer only makes sense for an action that sets one on this
+  // family (suspend or hibernation on NT), and only until the schedule is
+  // armed.
+  const SystemRequest* request = chosen ? RequestOn(*chosen, OSType) : nullptr;
+  const bool wake = request && request->wakeTimer && !Armed;
   ChkWake.SetEnabled(wake);
   DTPWakeDate.SetEnabled(wake);
   DTPWakeTime.SetEnabled(wake);

@@ -5,21 +5,142 @@
 namespace nocturo {
 namespace {
 
+using Call = SystemRequest::Call;
+
+// ExitWindowsEx with these flags; the force check box adds kEwxForce where
+// the family can force.
+constexpr SystemRequest ExitWindows(std::uint32_t flags, bool forced) {
+  return {.call = Call::ExitWindowsEx, .exitFlags = flags, .forced = forced};
+}
+constexpr SystemRequest PowerOffAfterTheShell(std::uint32_t flags) {
+  return {.call = Call::ExitWindowsEx, .exitFlags = flags, .endsShellFirst = true};
+}
+// SetSuspendState; the sleep calls take the force on either family.
+constexpr SystemRequest SuspendState(bool hibernate, bool wakeTimer) {
+  return {.call = Call::SetSuspendState,
+          .hibernate = hibernate,
+          .forced = true,
+          .wakeTimer = wakeTimer};
+}
+// SetSystemPowerState, 9x's suspend.
+constexpr SystemRequest SuspendThroughPowerState() {
+  return {.call = Call::SetSystemPowerState, .forced = true};
+}
+constexpr SystemRequest kNothing{};
+
 // RB03 and RB07 are hidden and nothing checks them; their rows still give
-// their codes and words to whatever looks at them.
+// their codes and words to whatever looks at them. RB03 takes part in the
+// capability rule and arming but the executor does nothing for it; RB07 is
+// a bare placeholder, which the executor, were it ever checked, would take
+// for a log-off.
 constexpr Action kActions[] = {
-    {kLogoff, &Tfrmnocturo::RB01, "ログオフ", "ログオフ", "ログオフ", "ログオフ", "ログオフ", "/l",
-     true},
-    {kShutdown, &Tfrmnocturo::RB02, "シャットダウン(電源を切る)", "シャットダウン",
-     "シャットダウン", "シャットダウン", "シャットダウン(電源を切る)", "/sd", true},
-    {kPoweroff, &Tfrmnocturo::RB03, "電源を切る", "電源オフ", "電源オフ", "電源オフ", nullptr,
-     nullptr, false},
-    {kReboot, &Tfrmnocturo::RB04, "再起動", "再起動", "再起動", "再起動", "再起動", "/r", true},
-    {kSuspend, &Tfrmnocturo::RB05, "サスペンド(スタンバイ)", "サスペンド", "サスペンド",
-     "サスペンド", "サスペンド", "/sus", true},
-    {kHibernation, &Tfrmnocturo::RB06, "休止状態", "休止", "休止", "休止状態に", "休止状態", "/h",
-     true},
-    {kAlarm, &Tfrmnocturo::RB07, "RB07", "アラーム", "", "アラーム", nullptr, nullptr, true},
+    {.code = kLogoff,
+     .radio = &Tfrmnocturo::RB01,
+     .radioCaption = "ログオフ",
+     .label = "ログオフ",
+     .countDownWord = "ログオフ",
+     .notDoneWords = "ログオフ",
+     .defaultsItem = "ログオフ",
+     .commandSwitch = "/l",
+     .onNT = ExitWindows(kEwxLogoff, true),
+     .on9x = ExitWindows(kEwxLogoff, false),
+     .capability = nullptr,
+     .fallback = nullptr,
+     .ntOnly = false,
+     .choosable = true,
+     .hidden = false},
+    {.code = kShutdown,
+     .radio = &Tfrmnocturo::RB02,
+     .radioCaption = "シャットダウン(電源を切る)",
+     .label = "シャットダウン",
+     .countDownWord = "シャットダウン",
+     .notDoneWords = "シャットダウン",
+     .defaultsItem = "シャットダウン(電源を切る)",
+     .commandSwitch = "/sd",
+     .onNT = ExitWindows(kEwxPoweroff, true),
+     .on9x = PowerOffAfterTheShell(kEwxPoweroff | kEwxShutdown),
+     .capability = nullptr,
+     .fallback = nullptr,
+     .ntOnly = false,
+     .choosable = true,
+     .hidden = false},
+    {.code = kPoweroff,
+     .radio = &Tfrmnocturo::RB03,
+     .radioCaption = "電源を切る",
+     .label = "電源オフ",
+     .countDownWord = "電源オフ",
+     .notDoneWords = "電源オフ",
+     .defaultsItem = nullptr,
+     .commandSwitch = nullptr,
+     .onNT = kNothing,
+     .on9x = kNothing,
+     .capability = &Tfrmnocturo::CanPowerOff,
+     .fallback = kShutdown,
+     .ntOnly = false,
+     .choosable = true,
+     .hidden = true},
+    {.code = kReboot,
+     .radio = &Tfrmnocturo::RB04,
+     .radioCaption = "再起動",
+     .label = "再起動",
+     .countDownWord = "再起動",
+     .notDoneWords = "再起動",
+     .defaultsItem = "再起動",
+     .commandSwitch = "/r",
+     .onNT = ExitWindows(kEwxReboot, true),
+     .on9x = ExitWindows(kEwxReboot, false),
+     .capability = nullptr,
+     .fallback = nullptr,
+     .ntOnly = false,
+     .choosable = true,
+     .hidden = false},
+    {.code = kSuspend,
+     .radio = &Tfrmnocturo::RB05,
+     .radioCaption = "サスペンド(スタンバイ)",
+     .label = "サスペンド",
+     .countDownWord = "サスペンド",
+     .notDoneWords = "サスペンド",
+     .defaultsItem = "サスペンド",
+     .commandSwitch = "/sus",
+     .onNT = SuspendState(false, true),
+     .on9x = SuspendThroughPowerState(),
+     .capability = &Tfrmnocturo::CanSuspend,
+     .fallback = nullptr,
+     .ntOnly = false,
+     .choosable = true,
+     .hidden = false},
+    // Not offered on 9x; a checked RB06 there still asks for it, without a
+    // wake timer.
+    {.code = kHibernation,
+     .radio = &Tfrmnocturo::RB06,
+     .radioCaption = "休止状態",
+     .label = "休止",
+     .countDownWord = "休止",
+     .notDoneWords = "休止状態に",
+     .defaultsItem = "休止状態",
+     .commandSwitch = "/h",
+     .onNT = SuspendState(true, true),
+     .on9x = SuspendState(true, false),
+     .capability = &Tfrmnocturo::CanHibernate,
+     .fallback = nullptr,
+     .ntOnly = true,
+     .choosable = true,
+     .hidden = false},
+    {.code = kAlarm,
+     .radio = &Tfrmnocturo::RB07,
+     .radioCaption = "RB07",
+     .label = "アラーム",
+     .countDownWord = "",
+     .notDoneWords = "アラーム",
+     .defaultsItem = nullptr,
+     .commandSwitch = nullptr,
+     .onNT = ExitWindows(kEwxLogoff, true),
+     .on9x = ExitWindows(kEwxLogoff, false),
+     .capability = nullptr,
+     .fallback = nullptr,
+     .ntOnly = false,
+     .choosable = false,
+     .hidden = true},
 };
 
 }  // namespace
@@ -51,9 +172,10 @@ std::vector<const Action*> DefaultableActions() {
   return actions;
 }
 
-const char* ActionLabelOf(const std::string& code) {
-  const Action* a = ActionOfCode(code);
-  return a ? a->label : "";
+const SystemRequest* RequestOn(const Action& action, std::string_view family) {
+  if (family == "NT") return &action.onNT;
+  if (family == "9x") return &action.on9x;
+  return nullptr;
 }
 
 }  // namespace nocturo

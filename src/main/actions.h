@@ -1,12 +1,15 @@
 // The actions the program can carry out, one row each: the code that stands
 // for an action in the program and in the settings file, the main window's
-// radio button that chooses it, and every text that names it.
+// radio button that chooses it, every text that names it, what it asks of
+// the system on each Windows family, and what makes it available.
 #pragma once
 
+#include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/os_port.h"
 
 namespace nocturo {
 
@@ -23,6 +26,24 @@ inline constexpr const char* kReboot = "reboot";
 inline constexpr const char* kSuspend = "suspend";
 inline constexpr const char* kHibernation = "hibernation";
 inline constexpr const char* kAlarm = "alarm";
+
+// What an action asks of the system on one Windows family.
+struct SystemRequest {
+  enum class Call : std::uint8_t { None, ExitWindowsEx, SetSuspendState, SetSystemPowerState };
+  // None: nothing is carried out for it on this family.
+  Call call = Call::None;
+  // ExitWindowsEx's flags without the force.
+  std::uint32_t exitFlags = 0;
+  // SetSuspendState's hibernate argument.
+  bool hibernate = false;
+  // Whether the force check box reaches the call: EWX_FORCE, or the sleep
+  // calls' force argument. 9x cannot force a log-off, shutdown or restart.
+  bool forced = false;
+  // Whether a wake timer is set before the sleep when 復帰させる is checked.
+  bool wakeTimer = false;
+  // Whether the shell is ended first (expkill): 9x powers off only without it.
+  bool endsShellFirst = false;
+};
 
 struct Action {
   // ActionCode, and the settings file's command value.
@@ -42,11 +63,27 @@ struct Action {
   // The first command-line argument (lower case) that runs it at start-up;
   // nullptr for none.
   const char* commandSwitch;
-  // Whether the executor acts on its radio button being checked.
-  bool executed;
+  // What the executor asks of the system for it on NT and on 9x.
+  SystemRequest onNT;
+  SystemRequest on9x;
+  // The main window's answer of the platform check that must be true for
+  // the machine to allow it; nullptr when every machine does.
+  bool Tfrmnocturo::*capability;
+  // The action whose radio button is checked instead when the machine does
+  // not allow this one; nullptr for none.
+  const char* fallback;
+  // Only the NT family can do it: its radio button stays out of use on 9x.
+  bool ntOnly;
+  // Whether its radio button is one of the user's choices: a click on it
+  // runs RBClick, and arming locks it.
+  bool choosable;
+  // Whether its radio button is hidden.
+  bool hidden;
 };
 
-// Every action, in the order RBClick tests the radio buttons.
+// Every action, in the order the radio buttons are looked at for the chosen
+// one, and in which the platform check, the capability rule and arming go
+// through them.
 std::span<const Action> Actions();
 
 // The row of an action code, of a radio button, of a command-line switch;
@@ -58,7 +95,7 @@ const Action* ActionOfSwitch(std::string_view arg);
 // The actions that can be the default, in the defaults dialog's order.
 std::vector<const Action*> DefaultableActions();
 
-// The Japanese word for an action code; empty for an unknown code.
-const char* ActionLabelOf(const std::string& code);
+// An action's request on a family ("NT" or "9x"); nullptr on any other.
+const SystemRequest* RequestOn(const Action& action, std::string_view family);
 
 }  // namespace nocturo

@@ -17,14 +17,13 @@ void Tfrmnocturo::BtnOKClick() {
   if (Armed) {
     Armed = false;
     BtnOK.SetCaption("設定");
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02,
-                                                              &RB01, &RB02})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
       c->SetEnabled(true);
-    RB03.SetEnabled(CanPowerOff);
-    RB04.SetEnabled(true);
-    RB05.SetEnabled(CanSuspend);
-    // On 9x hibernation stays out of use.
-    if (OSType == "NT") RB06.SetEnabled(CanHibernate);
+    // The actions come back as the capability rule left them; one this
+    // family cannot do stays out of use.
+    for (const Action& action : Actions())
+      if (action.choosable && FamilyCanRun(action))
+        (this->*action.radio).SetEnabled(Allows(action));
     Timer1.SetEnabled(false);
     EndWaiting();
     return;
@@ -37,10 +36,10 @@ void Tfrmnocturo::BtnOKClick() {
   if (!ConfirmWake()) return;
   Armed = true;
   BtnOK.SetCaption("停止");
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02,
-                                                            &RB01, &RB02, &RB03, &RB04, &RB05,
-                                                            &RB06})
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
     c->SetEnabled(false);
+  for (const Action& action : Actions())
+    if (action.choosable) (this->*action.radio).SetEnabled(false);
   if (Chk02.Checked()) {
     shutdown();
     return;

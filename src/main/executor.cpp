@@ -13,54 +13,41 @@ void Tfrmnocturo::shutdown() {
     return;
   }
 
-  // The checked radio button decides; RB03 is never looked at. With none
-  // checked nothing is carried out: an earlier choice that the window no
-  // longer shows is no choice.
-  const char* chosen = nullptr;
-  for (const Action& action : Actions()) {
-    if (action.executed && (this->*action.radio).Checked()) {
-      chosen = action.code;
-      break;
-    }
-  }
+  // The checked radio button decides, and its row says what to ask of the
+  // system on this family. With none checked, or for a row that asks
+  // nothing here (the hidden power-off), nothing is carried out: an earlier
+  // choice that the window no longer shows is no choice.
+  const Action* chosen = ChosenAction();
   if (!chosen) return;
-  ActionCode = chosen;
+  const SystemRequest& request = *RequestOn(*chosen, OSType);
+  if (request.call == SystemRequest::Call::None) return;
+  ActionCode = chosen->code;
 
-  const bool force = Chk01.Checked();
-  const bool isNT = OSType == "NT";
-  const bool sleeps = ActionCode == kSuspend || ActionCode == kHibernation;
-  const bool wake = isNT && sleeps && ChkWake.Checked();
+  const bool force = request.forced && Chk01.Checked();
+  const bool wake = request.wakeTimer && ChkWake.Checked();
 
-  if (isNT) {
+  if (OSType == "NT") {
     Handle token = kNullHandle;
-    os_.OpenProcessToken(os_.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery, token);
-    TokenPrivileges request;
-    request.PrivilegeCount = 1;
-    os_.LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", request.luid);
-    request.Attributes = kSePrivilegeEnabled;
+    const bool opened =
+        os_.OpenProcessToken(os_.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery, token);
+    TokenPrivileges privilege;
+    privilege.PrivilegeCount = 1;
+    os_.LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", privilege.luid);
+    privilege.Attributes = kSePrivilegeEnabled;
     TokenPrivileges previous;
     std::uint32_t returnLength = 0;
-    os_.AdjustTokenPrivileges(token, false, request, kTokenPrivilegesOneSize, &previous,
+    os_.AdjustTokenPrivileges(token, false, privilege, kTokenPrivilegesOneSize, &previous,
                               &returnLength);
+    // A failed step does not stop the action. The privilege stays with the
+    // process; its token is not needed again.
+    if (opened) os_.CloseHandle(token);
   }
 
   bool done = true;
   std::uint32_t error = 0;
-  if (!sleeps) {
-    std::uint32_t flags = kEwxLogoff;
-    if (ActionCode == kShutdown) {
-      if (isNT) {
-        flags = kEwxPoweroff;
-      } else {
-        expkill();
-        flags = kEwxPoweroff | kEwxShutdown;
-      }
-    } else if (ActionCode == kReboot) {
-      flags = kEwxReboot;
-    }
-    // 9x never forces these three.
-    if (force && isNT) flags += kEwxForce;
-    done = os_.ExitWindowsEx(flags, 0);
+  if (request.call == SystemRequest::Call::ExitWindowsEx) {
+    if (request.endsShellFirst) expkill();
+    done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), 0);
     if (!done) error = os_.GetLastError();
   } else {
     Handle timer = kNullHandle;
@@ -91,10 +78,10 @@ void Tfrmnocturo::shutdown() {
       wakeMoment = SystemTimeToDateTime(st);
     }
 
-    if (ActionCode == kSuspend && !isNT)
+    if (request.call == SystemRequest::Call::SetSystemPowerState)
       done = os_.SetSystemPowerState(true, force);
     else
-      done = os_.SetSuspendState(ActionCode == kHibernation, force, false);
+      done = os_.SetSuspendState(request.hibernate, force, false);
     if (!done) error = os_.GetLastError();
 
     // Back from sleep: let the timer fire, and wake the display.
@@ -108,8 +95,7 @@ void Tfrmnocturo::shutdown() {
 
   // A refused action must not pass for a done one.
   if (!done)
-    app_.ShowMessage(std::string(ActionLabelOf(ActionCode)) + "できませんでした。\n" +
-                     os_.ErrorText(error));
+    app_.ShowMessage(std::string(chosen->label) + "できませんでした。\n" + os_.ErrorText(error));
 
   Close();
 }
@@ -117,6 +103,11 @@ void Tfrmnocturo::shutdown() {
 void Tfrmnocturo::expkill() {
   const Handle snapshot = os_.CreateToolhelp32Snapshot(kTh32csSnapProcess, 0);
   if (snapshot == kInvalidHandleValue || snapshot == kNullHandle) return;
+  struct ClosedOnReturn {
+    OsPort& os;
+    Handle handle;
+    ~ClosedOnReturn() { os.CloseHandle(handle); }
+  } closeSnapshot{os_, snapshot};
 
   ProcessEntry entry;
   entry.dwSize = kProcessEntry32Size;

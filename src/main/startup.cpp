@@ -1,6 +1,5 @@
 // The start-up sequence, the command-line switches and the quit button.
 #include <string>
-#include <string_view>
 
 #include "core/command_line.h"
 #include "main/Untnocturo.h"
@@ -85,7 +84,7 @@ void Tfrmnocturo::FormShow() {
 void Tfrmnocturo::BtnCancelClick() { Close(); }
 
 bool Tfrmnocturo::FamilyCanRun(const Action& action) const {
-  return std::string_view(action.code) != kHibernation || OSType == "NT";
+  return !action.ntOnly || OSType == "NT";
 }
 
 std::string Tfrmnocturo::Switch(std::size_t n) {

@@ -15,7 +15,8 @@ void Tfrmnocturo::SystemCheck() {
       SysOK = info.dwMajorVersion >= 5;
     } else if (info.dwPlatformId == kVerPlatformWin32Windows) {
       OSType = "9x";
-      RB06.SetEnabled(false);
+      for (const Action& action : Actions())
+        if (action.ntOnly) (this->*action.radio).SetEnabled(false);
       // Windows 98 and Me; 95 is 4.0.
       SysOK = info.dwMajorVersion >= 4 && info.dwMinorVersion >= 10;
     }

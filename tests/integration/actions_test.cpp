@@ -35,7 +35,7 @@ std::string ReadFile(const std::string& path) {
 
 // The walk over the process snapshot before a 9x power-off, then `rest`:
 // every entry fetched once, the shell (Wine's explorer.exe, `shellPid`) opened
-// and ended once, nothing else opened.
+// and ended once, nothing else opened, the snapshot closed.
 void ExpectShellEndedThen(const std::vector<TracedCall>& calls, const std::string& shellPid,
                           const std::vector<std::string>& rest) {
   auto it = std::find_if(calls.begin(), calls.end(),
@@ -62,6 +62,7 @@ void ExpectShellEndedThen(const std::vector<TracedCall>& calls, const std::strin
     if ((it - 1)->ret == "00000000") break;  // no further entry
   }
   EXPECT_EQ(ended, 1) << "the shell is ended once:\n" << Listing(calls);
+  ASSERT_EQ(next("CloseHandle(@snap)"), "") << Listing(calls);
   for (const std::string& p : rest) ASSERT_EQ(next(p), "") << Listing(calls);
 }
 

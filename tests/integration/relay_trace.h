@@ -193,7 +193,8 @@ inline const std::vector<std::string> kPrivilege = {
     "OpenProcessToken(ffffffffffffffff,00000028,*)",
     "LookupPrivilegeValueA(00000000,*\"SeShutdownPrivilege\",*)",
     // The token; not disabling all; the request; 16 bytes; the previous state; its length.
-    "AdjustTokenPrivileges(*,00000000,*,00000010,*,*)",
+    "AdjustTokenPrivileges(@token,00000000,*,00000010,*,*)",
+    "CloseHandle(@token)",
 };
 
 inline std::vector<std::string> operator+(std::vector<std::string> a,

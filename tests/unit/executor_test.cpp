@@ -23,6 +23,7 @@ const Calls kPrivilege = {
     "OpenProcessToken(current, 0x28)",
     "LookupPrivilegeValueA(NULL, \"SeShutdownPrivilege\")",
     "AdjustTokenPrivileges(0x7000, FALSE, {1, SeShutdownPrivilege, 2}, 16, prev, len=0)",
+    "CloseHandle(0x7000)",
 };
 
 // 2024-05-01 06:45:00 as a local FILETIME, and the same moment in UTC with
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 9x: no privilege, never forced; the shell goes before a power-off.
                       ExecRow{"Win9x_Shutdown_Force", false, "RB02", true, false,
                               Calls{"CreateToolhelp32Snapshot(2, 0)",
-                                    "Process32First(0x7200, size 296)", "ExitWindowsEx(9, 0)"},
+                                    "Process32First(0x7200, size 296)", "CloseHandle(0x7200)",
+                                    "ExitWindowsEx(9, 0)"},
                               "shutdown"},
                       ExecRow{"Win9x_Reboot_Force", false, "RB04", true, false,
                               Calls{"ExitWindowsEx(2, 0)"}, "reboot"},
@@ -184,7 +186,8 @@ TEST_F(Executor, NineXShutdownEndsTheShellBeforePowerOff) {
   EXPECT_EQ(*callsAtClose, (Calls{"CreateToolhelp32Snapshot(2, 0)",
                                   "Process32First(0x7200, size 296)", "OpenProcess(1, FALSE, 12)",
                                   "TerminateProcess(0x800C, 0)", "CloseHandle(0x800C)",
-                                  "Process32Next(0x7200, size 296)", "ExitWindowsEx(9, 0)"}));
+                                  "Process32Next(0x7200, size 296)", "CloseHandle(0x7200)",
+                                  "ExitWindowsEx(9, 0)"}));
 }
 
 // ------------------------------------------------------------ refused action
@@ -277,6 +280,7 @@ TEST_P(ShellTermination, EndsEveryExplorerProcessOnce) {
 const std::string kSnap = "CreateToolhelp32Snapshot(2, 0)";
 const std::string kFirst = "Process32First(0x7200, size 296)";
 const std::string kNext = "Process32Next(0x7200, size 296)";
+const std::string kCloseSnap = "CloseHandle(0x7200)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShellTermination,
@@ -290,33 +294,33 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {kSnap, kFirst, kNext, "OpenProcess(1, FALSE, 12)", "TerminateProcess(0x800C, 0)",
                  "CloseHandle(0x800C)", kNext, kNext, "OpenProcess(1, FALSE, 20)",
-                 "TerminateProcess(0x8014, 0)", "CloseHandle(0x8014)", kNext}},
+                 "TerminateProcess(0x8014, 0)", "CloseHandle(0x8014)", kNext, kCloseSnap}},
         KillRow{"FirstEntryMatches",
                 true,
                 {{0, 12, "EXPLORER.EXE"}, {0, 16, "KERNEL32.DLL"}},
                 {},
                 {kSnap, kFirst, "OpenProcess(1, FALSE, 12)", "TerminateProcess(0x800C, 0)",
-                 "CloseHandle(0x800C)", kNext, kNext}},
+                 "CloseHandle(0x800C)", kNext, kNext, kCloseSnap}},
         // The whole reported name counts, folders included.
         KillRow{"FolderNamedExplorer",
                 true,
                 {{0, 24, "C:\\PROGRAM FILES\\INTERNET EXPLORER\\IEXPLORE.EXE"}},
                 {},
                 {kSnap, kFirst, "OpenProcess(1, FALSE, 24)", "TerminateProcess(0x8018, 0)",
-                 "CloseHandle(0x8018)", kNext}},
+                 "CloseHandle(0x8018)", kNext, kCloseSnap}},
         KillRow{"NoMatchWalksAll",
                 true,
                 {{0, 4, "MSGSRV32.EXE"}, {0, 16, "IEXPLORE.EXE"}, {0, 8, "EXPLORE.EXE"}},
                 {},
-                {kSnap, kFirst, kNext, kNext, kNext}},
+                {kSnap, kFirst, kNext, kNext, kNext, kCloseSnap}},
         KillRow{"UnopenableSkipped",
                 true,
                 {{0, 12, "EXPLORER.EXE"}, {0, 20, "Explorer.exe"}},
                 {12},
                 {kSnap, kFirst, "OpenProcess(1, FALSE, 12)", kNext, "OpenProcess(1, FALSE, 20)",
-                 "TerminateProcess(0x8014, 0)", "CloseHandle(0x8014)", kNext}},
+                 "TerminateProcess(0x8014, 0)", "CloseHandle(0x8014)", kNext, kCloseSnap}},
         KillRow{"NoSnapshot", false, {{0, 12, "EXPLORER.EXE"}}, {}, {kSnap}},
-        KillRow{"EmptySnapshot", true, {}, {}, {kSnap, kFirst}}),
+        KillRow{"EmptySnapshot", true, {}, {}, {kSnap, kFirst, kCloseSnap}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
