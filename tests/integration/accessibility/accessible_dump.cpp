@@ -3,12 +3,15 @@
 // modeless, so that all four stand at once), and prints for every control
 // what a screen reader learns of it through MSAA, one tab-separated line each:
 //
-//   window  control  class  role  state  name  value
+//   window  control  kind  class  role  state  enabled  check  name  value
 //
-// window and control are the models' names; role and state are the MSAA
-// constants without their prefixes ("radiobutton", "checked+focusable");
-// name is accName of the control's client object, value its window text (what
-// a picker, an edit box or a combo box shows). Texts are UTF-8 with tabs,
+// window and control are the models' names, kind the model's kind ("Edit");
+// role and state are the MSAA constants without their prefixes
+// ("radiobutton", "checked+focusable"); enabled is the window's (1 or 0) and
+// check its BM_GETCHECK for a check box or a radio button ("-" for other
+// kinds), to hold the state against; name is accName of the control's client
+// object, value its window text (what a picker, an edit box or a combo box
+// shows). Texts are UTF-8 with tabs,
 // line breaks and backslashes escaped; a missing name is "-" (S_FALSE or a
 // null string), an empty one "". Exit code 0 when every window was made.
 #include <cstdio>
@@ -28,23 +31,26 @@
 // After the program's headers: os_port.h names its constants after the
 // system's macros, and commctrl.h and oleacc.h want windows.h first.
 #include <windows.h>
+// clang-format off: after windows.h.
 #include <commctrl.h>
 #include <oleacc.h>
+// clang-format on
 
 namespace {
 
 // {618736E0-3C3D-11CF-810C-00AA00389B71}. The toolchain's liboleacc.a gives
 // IID_IAccessible as an import of oleacc.dll's export, which a static link
 // reads as code rather than as the GUID.
-constexpr IID kIidAccessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr IID kIidAccessible{
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 const std::vector<std::pair<long, const char*>> kRoles{
-    {ROLE_SYSTEM_CLIENT, "client"},         {ROLE_SYSTEM_GROUPING, "grouping"},
-    {ROLE_SYSTEM_STATICTEXT, "statictext"}, {ROLE_SYSTEM_TEXT, "text"},
-    {ROLE_SYSTEM_PUSHBUTTON, "pushbutton"}, {ROLE_SYSTEM_CHECKBUTTON, "checkbutton"},
+    {ROLE_SYSTEM_CLIENT, "client"},           {ROLE_SYSTEM_GROUPING, "grouping"},
+    {ROLE_SYSTEM_STATICTEXT, "statictext"},   {ROLE_SYSTEM_TEXT, "text"},
+    {ROLE_SYSTEM_PUSHBUTTON, "pushbutton"},   {ROLE_SYSTEM_CHECKBUTTON, "checkbutton"},
     {ROLE_SYSTEM_RADIOBUTTON, "radiobutton"}, {ROLE_SYSTEM_COMBOBOX, "combobox"},
-    {ROLE_SYSTEM_DROPLIST, "droplist"},     {ROLE_SYSTEM_GRAPHIC, "graphic"},
-    {ROLE_SYSTEM_SPINBUTTON, "spinbutton"}, {ROLE_SYSTEM_WINDOW, "window"},
+    {ROLE_SYSTEM_DROPLIST, "droplist"},       {ROLE_SYSTEM_GRAPHIC, "graphic"},
+    {ROLE_SYSTEM_SPINBUTTON, "spinbutton"},   {ROLE_SYSTEM_WINDOW, "window"},
 };
 
 const std::vector<std::pair<long, const char*>> kStates{
@@ -60,11 +66,16 @@ const std::vector<std::pair<long, const char*>> kStates{
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
@@ -93,6 +104,35 @@ std::string StateText(const VARIANT& state) {
     out += hex;
   }
   return out.empty() ? "normal" : out;
+}
+
+const char* KindText(nocturo::ui::ControlKind kind) {
+  using nocturo::ui::ControlKind;
+  switch (kind) {
+    case ControlKind::Form:
+      return "Form";
+    case ControlKind::GroupBox:
+      return "GroupBox";
+    case ControlKind::Panel:
+      return "Panel";
+    case ControlKind::Label:
+      return "Label";
+    case ControlKind::Button:
+      return "Button";
+    case ControlKind::CheckBox:
+      return "CheckBox";
+    case ControlKind::RadioButton:
+      return "RadioButton";
+    case ControlKind::DateTimePicker:
+      return "DateTimePicker";
+    case ControlKind::Edit:
+      return "Edit";
+    case ControlKind::ComboBox:
+      return "ComboBox";
+    case ControlKind::Image:
+      return "Image";
+  }
+  return "?";
 }
 
 std::string WindowText(HWND hwnd) {
@@ -135,9 +175,15 @@ void DumpForm(const char* window, nocturo::ui::Form& form, HWND hwnd) {
       std::snprintf(hex, sizeof hex, "error 0x%08lx", static_cast<unsigned long>(hr));
       role = hex;
     }
-    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", window, models[i]->Name().c_str(),
-                nocturo::win32::Narrow(cls).c_str(), role.c_str(), state.c_str(),
-                Escaped(name).c_str(), Escaped(WindowText(child)).c_str());
+    const nocturo::ui::ControlKind kind = models[i]->kind();
+    const bool checkable =
+        kind == nocturo::ui::ControlKind::CheckBox || kind == nocturo::ui::ControlKind::RadioButton;
+    const std::string check =
+        checkable ? std::to_string(SendMessageW(child, BM_GETCHECK, 0, 0)) : "-";
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\t%s\t%s\n", window, models[i]->Name().c_str(),
+                KindText(kind), nocturo::win32::Narrow(cls).c_str(), role.c_str(), state.c_str(),
+                IsWindowEnabled(child) ? 1 : 0, check.c_str(), Escaped(name).c_str(),
+                Escaped(WindowText(child)).c_str());
   }
 }
 
