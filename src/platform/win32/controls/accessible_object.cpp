@@ -87,10 +87,10 @@ class AccessibleControl final : public IAccessible, public IOleWindow {
     if (!SelfOnly(child) || facts_.name.empty() || !IsWindow(hwnd_))
       return system_->get_accName(child, name);
     // From System32 like the rest; oleacc.dll, loaded by now, has it loaded.
-    const auto allocate =
+    static const auto allocate =
         FromDll<BSTR(WINAPI*)(const OLECHAR*, UINT)>(L"oleaut32.dll", "SysAllocStringLen");
-    *name = allocate ? allocate(facts_.name.data(), static_cast<UINT>(facts_.name.size()))
-                     : nullptr;
+    *name =
+        allocate ? allocate(facts_.name.data(), static_cast<UINT>(facts_.name.size())) : nullptr;
     return *name ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -206,9 +206,11 @@ LRESULT AnswerClientObject(HWND hwnd, const Served& served, WPARAM wParam, LPARA
   using ObjectFromLresultFn = HRESULT(WINAPI*)(LRESULT, REFIID, WPARAM, void**);
   using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
   const LRESULT own = CallWindowProcW(served.original, hwnd, WM_GETOBJECT, wParam, lParam);
-  const auto lresultFromObject = FromDll<LresultFromObjectFn>(L"oleacc.dll", "LresultFromObject");
-  const auto objectFromLresult = FromDll<ObjectFromLresultFn>(L"oleacc.dll", "ObjectFromLresult");
-  const auto createStandard =
+  static const auto lresultFromObject =
+      FromDll<LresultFromObjectFn>(L"oleacc.dll", "LresultFromObject");
+  static const auto objectFromLresult =
+      FromDll<ObjectFromLresultFn>(L"oleacc.dll", "ObjectFromLresult");
+  static const auto createStandard =
       FromDll<CreateStdAccessibleObjectFn>(L"oleacc.dll", "CreateStdAccessibleObject");
   if (!lresultFromObject || !objectFromLresult || !createStandard || !ComReady()) return own;
 
