@@ -59,6 +59,11 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
   position = ui::FormPosition::OwnerFormCenter;
   borderStyle = ui::BorderStyle::Sizeable;
   GB01.align = ui::Align::Top;
+  // A screen reader names each field by the label in front of it.
+  CB01.labelledBy = &Lbl01;
+  DTPTime.labelledBy = &Lbl02;
+  DTPWakeTime.labelledBy = &Lbl03;
+  EdtCnt.labelledBy = &LblCnt1;
 
   // As the form loads: the second item, the time-of-day modes, 0:30.
   CB01.SetItemIndex(ItemOf(DefaultableActions(), kShutdown));

@@ -2,6 +2,7 @@
 #include "main/Untnocturo.h"
 
 #include <exception>
+#include <utility>
 
 #include "about/Untnocturoabout.h"
 #include "core/picker_formats.h"
@@ -61,6 +62,13 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
 
   for (const Action& action : Actions())
     if (action.hidden) (this->*action.radio).SetVisible(false);
+  // The pickers show only a date or a time; a screen reader names each by
+  // what stands beside it (the group's caption, the wake check box) and by
+  // the half of the moment it holds.
+  for (auto [picker, name] :
+       {std::pair{&DTPDate, "予定時間の日付"}, std::pair{&DTPTime, "予定時間の時刻"},
+        std::pair{&DTPWakeDate, "復帰させる日付"}, std::pair{&DTPWakeTime, "復帰させる時刻"}})
+    picker->accessibleName = name;
   Chk01.hint = "この項目をチェックすると、セーブしてないファイルなどがあっても強制的に終了させます";
   Chk01.showHint = true;
 

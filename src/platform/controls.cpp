@@ -60,6 +60,19 @@ bool Control::Usable() const {
   return true;
 }
 
+std::string Control::AccessibleName() const {
+  if (!accessibleName.empty() || !labelledBy) return accessibleName;
+  // A label before a field ends in a colon, full-width or not; spoken, the
+  // colon is noise.
+  std::string name = labelledBy->Caption();
+  for (const std::string colon : {"：", ":"})
+    if (name.size() > colon.size() && name.ends_with(colon)) {
+      name.resize(name.size() - colon.size());
+      break;
+    }
+  return name;
+}
+
 void Control::SetBounds(Rect bounds) {
   if (bounds == bounds_) return;
   bounds_ = bounds;

@@ -15,6 +15,7 @@
 namespace nocturo::ui {
 
 class Control;
+class Label;
 class Form;
 class PopupMenu;
 
@@ -113,6 +114,17 @@ class Control {
   bool showHint = false;
   PopupMenu* popupMenu = nullptr;
   FontSpec* font = nullptr;  // null: the form's font
+
+  // What a screen reader calls the control. A button, a check box, a radio
+  // button or a label is called by its caption (the system's name); a date
+  // picker, an edit box or a combo box shows only its value, and is called
+  // by the words a sighted user reads beside it: a name of its own, or the
+  // caption of the label in front of it.
+  std::string accessibleName;
+  const Label* labelledBy = nullptr;
+  // accessibleName when given, else the caption of labelledBy without the
+  // colon that ends it on screen; empty: the system's name.
+  std::string AccessibleName() const;
 
   ControlObserver* observer = nullptr;
 

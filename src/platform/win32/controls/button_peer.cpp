@@ -19,6 +19,7 @@ void Command(ControlPeer& peer, UINT code) {
 
 }  // namespace
 
-const ControlKindPeer kButtonPeer{.describeWindow = DescribeWindow, .command = Command};
+const ControlKindPeer kButtonPeer{
+    .describeWindow = DescribeWindow, .command = Command, .accessibleRole = ROLE_SYSTEM_PUSHBUTTON};
 
 }  // namespace nocturo::win32

@@ -33,6 +33,7 @@ void Command(ControlPeer& peer, UINT code) {
 const ControlKindPeer kCheckBoxPeer{.describeWindow = DescribeWindow,
                                     .created = Created,
                                     .pushState = PushState,
-                                    .command = Command};
+                                    .command = Command,
+                                    .accessibleRole = ROLE_SYSTEM_CHECKBUTTON};
 
 }  // namespace nocturo::win32

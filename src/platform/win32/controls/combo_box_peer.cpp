@@ -51,6 +51,7 @@ const ControlKindPeer kComboBoxPeer{.describeWindow = DescribeWindow,
                                     .created = Created,
                                     .pushState = PushState,
                                     .fit = Fit,
-                                    .command = Command};
+                                    .command = Command,
+                                    .accessibleRole = ROLE_SYSTEM_COMBOBOX};
 
 }  // namespace nocturo::win32

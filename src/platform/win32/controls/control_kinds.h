@@ -1,6 +1,7 @@
 // The ways of each kind of control, each in its own file.
 #pragma once
 
+#include "platform/win32/controls/accessible_object.h"
 #include "platform/win32/controls/control_peer.h"
 
 namespace nocturo::win32 {

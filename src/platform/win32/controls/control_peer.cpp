@@ -84,6 +84,8 @@ void ControlPeer::Create(const Control* previous) {
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (kind.created) kind.created(*this, font);
   Place();
+  // Before the tool tip, which subclasses the window too and must come on top.
+  ServeAccessibleObject(hwnd, AccessibleFacts{Widen(model.AccessibleName()), kind.accessibleRole});
   if (model.showHint && !model.hint.empty()) AddHint();
 }
 

@@ -62,6 +62,9 @@ struct ControlKindPeer {
   // A control of the form was checked, unchecked, enabled, disabled, shown
   // or hidden, which may move where Tab stops.
   void (*tabStopsMayMove)(ControlPeer&) = nullptr;
+  // What a screen reader is told the control is (ROLE_SYSTEM_...), for the
+  // systems whose own object says only "client" (Wine); 0: the system's.
+  long accessibleRole = 0;
 };
 
 class ControlPeer final : public ui::ControlObserver {

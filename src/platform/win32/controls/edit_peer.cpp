@@ -44,7 +44,9 @@ void FocusArriving(ControlPeer& peer) { SendMessageW(peer.hwnd, EM_SETSEL, 0, -1
 
 }  // namespace
 
-const ControlKindPeer kEditPeer{
-    .describeWindow = DescribeWindow, .command = Command, .focusArriving = FocusArriving};
+const ControlKindPeer kEditPeer{.describeWindow = DescribeWindow,
+                                .command = Command,
+                                .focusArriving = FocusArriving,
+                                .accessibleRole = ROLE_SYSTEM_TEXT};
 
 }  // namespace nocturo::win32

@@ -15,6 +15,7 @@ void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Contr
 
 }  // namespace
 
-const ControlKindPeer kGroupBoxPeer{.describeWindow = DescribeWindow};
+const ControlKindPeer kGroupBoxPeer{.describeWindow = DescribeWindow,
+                                    .accessibleRole = ROLE_SYSTEM_GROUPING};
 
 }  // namespace nocturo::win32

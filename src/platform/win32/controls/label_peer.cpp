@@ -116,6 +116,7 @@ const ControlKindPeer kLabelPeer{.describeWindow = DescribeWindow,
                                  .placed = Placed,
                                  .command = Command,
                                  .colorStatic = ColorStatic,
-                                 .showsHand = ShowsHand};
+                                 .showsHand = ShowsHand,
+                                 .accessibleRole = ROLE_SYSTEM_STATICTEXT};
 
 }  // namespace nocturo::win32

@@ -58,6 +58,7 @@ const ControlKindPeer kRadioButtonPeer{.describeWindow = DescribeWindow,
                                        .created = Created,
                                        .pushState = PushState,
                                        .command = Command,
-                                       .tabStopsMayMove = ShowTabStop};
+                                       .tabStopsMayMove = ShowTabStop,
+                                       .accessibleRole = ROLE_SYSTEM_RADIOBUTTON};
 
 }  // namespace nocturo::win32
