@@ -1,7 +1,7 @@
 // The program's entry: single-instance guard, main window, message loop.
 #pragma once
 
-#include "platform/form.h"
+#include "ui/form.h"
 #include "platform/os_port.h"
 
 namespace nocturo {

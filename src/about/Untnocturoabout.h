@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 #include "platform/os_port.h"
 
 namespace nocturo {

@@ -8,8 +8,8 @@
 
 #include "core/datetime.h"
 #include "main/actions.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 #include "platform/os_port.h"
 
 namespace nocturo {

@@ -1,6 +1,6 @@
 // The pickers' display formats as handed to the native control: the program's
 // Japanese literals must be quoted or the control reads 時 and 分 as garbage.
-#include "platform/win32/picker_format.h"
+#include "ui/picker_format.h"
 
 #include <gtest/gtest.h>
 

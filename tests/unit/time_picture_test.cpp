@@ -1,5 +1,5 @@
 // The clock read from the locale's time format picture on the Windows side.
-#include "platform/win32/time_picture.h"
+#include "core/time_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/modality.h"
+#include "ui/form.h"
+#include "ui/modality.h"
 #include "platform/win32/app/form_windows.h"
 #include "platform/win32/app/message_loop.h"
 #include "platform/win32/controls/fonts.h"

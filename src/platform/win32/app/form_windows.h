@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/form.h"
+#include "ui/form.h"
 #include "platform/win32/forms/form_peer.h"
 
 namespace nocturo::win32 {

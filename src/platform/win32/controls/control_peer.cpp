@@ -4,7 +4,7 @@
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
-#include "platform/layout.h"
+#include "ui/layout.h"
 #include "platform/win32/controls/control_kinds.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/focus.h"

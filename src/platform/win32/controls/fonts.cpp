@@ -1,6 +1,6 @@
 #include "platform/win32/controls/fonts.h"
 
-#include "platform/form.h"
+#include "ui/form.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 namespace nocturo::win32 {
 

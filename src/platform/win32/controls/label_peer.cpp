@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/layout.h"
+#include "ui/layout.h"
 #include "platform/win32/controls/control_kinds.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"

@@ -3,7 +3,7 @@
 // another DPI.
 #include <algorithm>
 
-#include "platform/layout.h"
+#include "ui/layout.h"
 #include "platform/win32/controls/control_peer.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/layout.h"
+#include "ui/layout.h"
 #include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/focus.h"
 #include "platform/win32/forms/form_host.h"

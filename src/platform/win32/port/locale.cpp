@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/win32/text.h"
-#include "platform/win32/time_picture.h"
+#include "core/time_picture.h"
 
 namespace nocturo::win32 {
 namespace {

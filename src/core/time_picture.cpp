@@ -1,4 +1,4 @@
-#include "platform/win32/time_picture.h"
+#include "core/time_picture.h"
 
 namespace nocturo::win32 {
 

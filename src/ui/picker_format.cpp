@@ -1,4 +1,4 @@
-#include "platform/win32/picker_format.h"
+#include "ui/picker_format.h"
 
 #include <cstring>
 
