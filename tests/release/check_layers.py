@@ -5,15 +5,23 @@ on. LAYERS below is the one table of the layers; src/CMakeLists.txt links
 the libraries in the same order.
 
     check_layers.py SRC
+    check_layers.py --symbols NM LAYER=BUILT...
 
 SRC is the source folder. Every source file in it must belong to a layer,
 and every `#include "..."` must name a file in SRC (beside the including
 file or from SRC, as the compiler finds it), or a header configured from
 NAME.in in the same layer.
+
+With --symbols it reads the built layers instead (BUILT an archive, or a
+folder of object files for the Windows side's object library) with NM, and
+fails when a layer's objects call or read a symbol that only a layer it
+does not build on defines: the archives link in any order into one exe, so
+the link alone would not notice.
 """
 
 import pathlib
 import re
+import subprocess
 import sys
 
 # Bottom up: a layer's name, the paths under src/ that are its own (a folder
@@ -54,7 +62,59 @@ def resolve(src, including, name):
     return None
 
 
+def symbols(nm, built):
+    """The symbols that built's objects define strongly, define at all, and
+    leave undefined."""
+    path = pathlib.Path(built)
+    files = sorted(str(p) for p in path.rglob("*.o*")) if path.is_dir() else [built]
+    if not files:
+        sys.exit(f"{built}: no object files")
+    out = subprocess.run([nm, "-P", *files], check=True, capture_output=True, text=True).stdout
+    strong, defined, undefined = set(), set(), set()
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) < 2 or line.endswith(":"):
+            continue
+        name, kind = fields[0], fields[1]
+        if kind in "Uw":
+            undefined.add(name)
+        else:
+            defined.add(name)
+            if kind in "TDBRG":
+                strong.add(name)
+    return strong, defined, undefined - defined
+
+
+def check_symbols(nm, pairs):
+    below = {name: set(uses) for name, _, uses in LAYERS}
+    built = {}
+    for pair in pairs:
+        layer, _, path = pair.partition("=")
+        if layer not in below:
+            sys.exit(f"{pair}: {layer!r} is no layer of LAYERS")
+        built[layer] = symbols(nm, path)
+    faults = []
+    for layer, (_, own, needed) in built.items():
+        for other, (strong, _, _) in built.items():
+            if other == layer or other in below[layer]:
+                continue
+            for name in sorted(needed & strong):
+                # A symbol the layer or one below also defines (a weak copy)
+                # is not a call upward.
+                if not any(name in built[b][1] for b in below[layer] if b in built):
+                    faults.append(f"the {layer} layer uses {name}, defined in the {other} layer; "
+                                  f"{layer} builds on {', '.join(sorted(below[layer])) or 'nothing'}")
+    print(f"{len(built)} built layers read")
+    if faults:
+        print("\n".join(faults))
+        sys.exit(1)
+    print("every layer's objects use only their layer and the ones below")
+
+
 def main():
+    if sys.argv[1] == "--symbols":
+        check_symbols(sys.argv[2], sys.argv[3:])
+        return
     src = pathlib.Path(sys.argv[1]).resolve()
     below = {name: set(uses) for name, _, uses in LAYERS}
     faults = []
