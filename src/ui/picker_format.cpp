@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace nocturo::win32 {
+namespace nocturo {
 namespace {
 
 bool IsFormatLetter(char c) { return c != '\0' && std::strchr("dhHmMstyg", c) != nullptr; }
@@ -49,4 +49,4 @@ std::string PickerFormat(const std::string& format) {
   return out;
 }
 
-}  // namespace nocturo::win32
+}  // namespace nocturo

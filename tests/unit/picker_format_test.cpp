@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nocturo::win32 {
+namespace nocturo {
 namespace {
 
 struct Case {
@@ -28,4 +28,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"", ""}));
 
 }  // namespace
-}  // namespace nocturo::win32
+}  // namespace nocturo

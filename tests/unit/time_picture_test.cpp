@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace nocturo::win32 {
+namespace nocturo {
 namespace {
 
 struct Case {
@@ -39,4 +39,4 @@ TEST(TimePicture, TheClockOfTheLocalesLongTimeFormat) {
 }
 
 }  // namespace
-}  // namespace nocturo::win32
+}  // namespace nocturo
