@@ -8,9 +8,9 @@
 
 #include "core/datetime.h"
 #include "main/actions.h"
+#include "platform/os_port.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "platform/os_port.h"
 
 namespace nocturo {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/layout.h"
 #include "platform/win32/controls/control_kinds.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/text.h"
+#include "ui/layout.h"
 
 namespace nocturo::win32 {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/win32/text.h"
 #include "core/time_picture.h"
+#include "platform/win32/text.h"
 
 namespace nocturo::win32 {
 namespace {
