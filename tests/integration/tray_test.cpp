@@ -65,10 +65,11 @@ class TrayTest : public ActionTest {
         Millis(5000));
   }
 
-  // "yyyy/MM/dd H:mm:ss" (the Japanese short date and long time) of a
+  // "yyyy/M/d H:mm:ss" (Wine's Japanese short date and long time) of a
   // picker's "yyyy-mm-dd hh:mm:ss.mmm".
   static std::string JapaneseDateTime(const std::string& v) {
-    std::string text = v.substr(0, 4) + "/" + v.substr(5, 2) + "/" + v.substr(8, 2);
+    std::string text = v.substr(0, 4) + "/" + std::to_string(std::stoi(v.substr(5, 2))) + "/" +
+                       std::to_string(std::stoi(v.substr(8, 2)));
     const int hour = std::stoi(v.substr(11, 2));
     const std::string minutes = v.substr(14, 2), seconds = v.substr(17, 2);
     if (hour != 0 || minutes != "00" || seconds != "00")

@@ -28,10 +28,11 @@ const std::vector<std::string> kBox{"--class", "#32770"};
 constexpr const char* kKeepAwake = "80000001";
 constexpr const char* kLetSleep = "80000000";
 
-// "yyyy/MM/dd H:mm:ss" (the Japanese short date and long time, as the tip
+// "yyyy/M/d H:mm:ss" (Wine's Japanese short date and long time, as the tip
 // and the program's words show a moment) of a picker's "yyyy-mm-dd hh:mm:ss.mmm".
 std::string JapaneseDateTime(const std::string& v) {
-  std::string text = v.substr(0, 4) + "/" + v.substr(5, 2) + "/" + v.substr(8, 2);
+  std::string text = v.substr(0, 4) + "/" + std::to_string(std::stoi(v.substr(5, 2))) + "/" +
+                     std::to_string(std::stoi(v.substr(8, 2)));
   const int hour = std::stoi(v.substr(11, 2));
   const std::string minutes = v.substr(14, 2), seconds = v.substr(17, 2);
   if (hour != 0 || minutes != "00" || seconds != "00")
