@@ -15,8 +15,8 @@ NAME.in in the same layer.
 With --symbols it reads the built layers instead (BUILT an archive, or a
 folder of object files for the Windows side's object library) with NM, and
 fails when a layer's objects call or read a symbol that only a layer it
-does not build on defines: the archives link in any order into one exe, so
-the link alone would not notice.
+does not build on defines: every layer ends in the one exe (and in the unit
+tests), where such a call links all the same.
 """
 
 import pathlib
@@ -66,7 +66,8 @@ def symbols(nm, built):
     """The symbols that built's objects define strongly, define at all, and
     leave undefined."""
     path = pathlib.Path(built)
-    files = sorted(str(p) for p in path.rglob("*.o*")) if path.is_dir() else [built]
+    files = (sorted(str(p) for p in path.rglob("*") if p.suffix in (".o", ".obj"))
+             if path.is_dir() else [built])
     if not files:
         sys.exit(f"{built}: no object files")
     out = subprocess.run([nm, "-P", *files], check=True, capture_output=True, text=True).stdout
