@@ -1,8 +1,8 @@
 // The program's entry: single-instance guard, main window, message loop.
 #pragma once
 
-#include "platform/form.h"
 #include "platform/os_port.h"
+#include "ui/form.h"
 
 namespace nocturo {
 

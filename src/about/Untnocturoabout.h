@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/form.h"
 #include "platform/os_port.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 namespace nocturo {
 

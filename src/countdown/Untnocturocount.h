@@ -1,8 +1,8 @@
 // The count-down dialog: the last chance to abort before the action runs.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 namespace nocturo {
 

@@ -2,8 +2,8 @@
 // written back; the running schedule is not touched.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 namespace nocturo {
 

@@ -9,9 +9,9 @@
 #include "core/datetime.h"
 #include "defaults/defaults.h"
 #include "main/actions.h"
-#include "platform/controls.h"
-#include "platform/form.h"
 #include "platform/os_port.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 namespace nocturo {
 

@@ -10,7 +10,7 @@ DLLs are known differs between Windows versions (and Wine has none). So:
 - at load time the exe imports only kernel32, which every process has before
   it runs, and msvcrt, the C runtime, a known DLL on every Windows;
 - the other system DLLs it calls are delay-loaded (user32, gdi32, advapi32;
-  nocturo_delay_import in src/platform/win32/CMakeLists.txt) through the
+  nocturo_delay_import in src/CMakeLists.txt) through the
   program's own hook, which loads them from System32, or loaded with FromDll
   (lazy_dll.h); the hook is the program's when __pfnDliNotifyHook2 is data it
   initialises, not the runtime's empty default;
@@ -42,7 +42,7 @@ def main():
         if dll not in LOAD_TIME:
             faults.append(f"{dll}: imported at load time, where Windows may take it from the "
                           "exe's folder; delay-load it (nocturo_delay_import in "
-                          "src/platform/win32/CMakeLists.txt) or load it with FromDll "
+                          "src/CMakeLists.txt) or load it with FromDll "
                           "(lazy_dll.h)")
     delayed = sorted({dll for dll, _ in delay_imports(nm, exe)})
     found = symbols(nm, exe)

@@ -1,5 +1,5 @@
 // The rules of the control models that the window handlers rely on.
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "core/datetime.h"
 #include "fake_app.h"
-#include "platform/form.h"
+#include "ui/form.h"
 
 namespace nocturo::ui {
 namespace {

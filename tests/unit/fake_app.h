@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/modality.h"
+#include "ui/form.h"
+#include "ui/modality.h"
 
 namespace nocturo::testing {
 

@@ -1,5 +1,5 @@
 // Where the main window's controls stand when the window is resized.
-#include "platform/layout.h"
+#include "ui/layout.h"
 
 #include <gtest/gtest.h>
 

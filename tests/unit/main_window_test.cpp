@@ -11,7 +11,7 @@
 #include "fake_app.h"
 #include "fake_os.h"
 #include "main/Untnocturo.h"
-#include "platform/controls.h"
+#include "ui/controls.h"
 #include "window_fixture.h"
 
 namespace nocturo {

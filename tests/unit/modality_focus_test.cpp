@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "countdown/Untnocturocount.h"
-#include "platform/modality.h"
+#include "ui/modality.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {

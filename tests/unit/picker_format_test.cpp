@@ -1,10 +1,10 @@
 // The pickers' display formats as handed to the native control: the program's
 // Japanese literals must be quoted or the control reads 時 and 分 as garbage.
-#include "platform/win32/picker_format.h"
+#include "ui/picker_format.h"
 
 #include <gtest/gtest.h>
 
-namespace nocturo::win32 {
+namespace nocturo {
 namespace {
 
 struct Case {
@@ -28,4 +28,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"", ""}));
 
 }  // namespace
-}  // namespace nocturo::win32
+}  // namespace nocturo

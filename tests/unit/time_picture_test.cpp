@@ -1,11 +1,11 @@
 // The clock read from the locale's time format picture on the Windows side.
-#include "platform/win32/time_picture.h"
+#include "core/time_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace nocturo::win32 {
+namespace nocturo {
 namespace {
 
 struct Case {
@@ -39,4 +39,4 @@ TEST(TimePicture, TheClockOfTheLocalesLongTimeFormat) {
 }
 
 }  // namespace
-}  // namespace nocturo::win32
+}  // namespace nocturo

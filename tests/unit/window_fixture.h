@@ -14,7 +14,7 @@
 #include "fake_app.h"
 #include "fake_os.h"
 #include "main/Untnocturo.h"
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 namespace nocturo::testing {
 

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "platform/form.h"
+#include "ui/form.h"
 
 namespace nocturo::win32 {
 

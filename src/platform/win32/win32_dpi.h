@@ -9,7 +9,7 @@
 #define WM_DPICHANGED 0x02E0
 #endif
 
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 namespace nocturo::win32 {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/modality.h"
 #include "platform/win32/app/form_windows.h"
 #include "platform/win32/app/message_loop.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/program_icons.h"
+#include "ui/form.h"
+#include "ui/modality.h"
 
 namespace nocturo::win32 {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/form.h"
 #include "platform/win32/forms/form_peer.h"
+#include "ui/form.h"
 
 namespace nocturo::win32 {
 

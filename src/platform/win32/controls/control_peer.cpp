@@ -4,13 +4,13 @@
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
-#include "platform/layout.h"
 #include "platform/win32/controls/control_kinds.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/focus.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/text.h"
+#include "ui/layout.h"
 
 namespace nocturo::win32 {
 

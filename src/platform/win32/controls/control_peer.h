@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 namespace nocturo::win32 {
 

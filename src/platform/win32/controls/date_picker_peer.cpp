@@ -6,9 +6,9 @@
 
 #include "platform/win32/controls/control_kinds.h"
 #include "platform/win32/forms/form_peer.h"
-#include "platform/win32/picker_format.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
+#include "ui/picker_format.h"
 
 namespace nocturo::win32 {
 

@@ -1,7 +1,7 @@
 #include "platform/win32/controls/fonts.h"
 
-#include "platform/form.h"
 #include "platform/win32/text.h"
+#include "ui/form.h"
 
 namespace nocturo::win32 {
 

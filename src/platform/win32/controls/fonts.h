@@ -8,8 +8,8 @@
 #include <string>
 #include <tuple>
 
-#include "platform/controls.h"
 #include "platform/win32/owned_handle.h"
+#include "ui/controls.h"
 
 namespace nocturo::win32 {
 

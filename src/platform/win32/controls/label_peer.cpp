@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/layout.h"
 #include "platform/win32/controls/control_kinds.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/owned_handle.h"
 #include "platform/win32/text.h"
+#include "ui/layout.h"
 
 namespace nocturo::win32 {
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/form.h"
+#include "ui/form.h"
 
 namespace nocturo::win32 {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/form.h"
 #include "platform/win32/program_windows.h"
 #include "platform/win32/win32_dpi.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 namespace nocturo::win32 {
 

@@ -3,11 +3,11 @@
 // another DPI.
 #include <algorithm>
 
-#include "platform/layout.h"
 #include "platform/win32/controls/control_peer.h"
 #include "platform/win32/controls/fonts.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
+#include "ui/layout.h"
 
 namespace nocturo::win32 {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/layout.h"
 #include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/focus.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/text.h"
+#include "ui/layout.h"
 
 namespace nocturo::win32 {
 

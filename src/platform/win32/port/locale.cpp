@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "core/time_picture.h"
 #include "platform/win32/text.h"
-#include "platform/win32/time_picture.h"
 
 namespace nocturo::win32 {
 namespace {

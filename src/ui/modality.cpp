@@ -1,4 +1,4 @@
-#include "platform/modality.h"
+#include "ui/modality.h"
 
 #include <algorithm>
 #include <iterator>

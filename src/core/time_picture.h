@@ -7,7 +7,7 @@
 
 #include "core/locale_format.h"
 
-namespace nocturo::win32 {
+namespace nocturo {
 
 // Sets the 12-hour clock ("h" rather than "H"), the two-digit hour ("hh",
 // "HH") and the designator's place ("tt" before the hour) from the picture;
@@ -15,4 +15,4 @@ namespace nocturo::win32 {
 // names no hour.
 bool ReadTimePicture(std::wstring_view picture, LocaleFormat& locale);
 
-}  // namespace nocturo::win32
+}  // namespace nocturo

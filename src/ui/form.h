@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 namespace nocturo::ui {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-namespace nocturo::win32 {
+namespace nocturo {
 
 // UTF-8 in, UTF-8 out. Format letters (d, h, H, m, M, s, t, y, g), spaces,
 // ASCII punctuation and digits pass unchanged; runs of other characters are
 // quoted; text the program already quoted passes as it is.
 std::string PickerFormat(const std::string& format);
 
-}  // namespace nocturo::win32
+}  // namespace nocturo

@@ -1,8 +1,8 @@
-#include "platform/controls.h"
+#include "ui/controls.h"
 
 #include <algorithm>
 
-#include "platform/form.h"
+#include "ui/form.h"
 
 namespace nocturo::ui {
 

@@ -2,8 +2,8 @@
 // client) and anchoring (right and bottom edges keep their distance).
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 
 namespace nocturo::ui {
 

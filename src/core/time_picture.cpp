@@ -1,6 +1,6 @@
-#include "platform/win32/time_picture.h"
+#include "core/time_picture.h"
 
-namespace nocturo::win32 {
+namespace nocturo {
 
 bool ReadTimePicture(std::wstring_view picture, LocaleFormat& locale) {
   constexpr std::size_t kNone = std::wstring_view::npos;
@@ -20,4 +20,4 @@ bool ReadTimePicture(std::wstring_view picture, LocaleFormat& locale) {
   return true;
 }
 
-}  // namespace nocturo::win32
+}  // namespace nocturo

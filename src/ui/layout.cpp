@@ -1,4 +1,4 @@
-#include "platform/layout.h"
+#include "ui/layout.h"
 
 #include <algorithm>
 

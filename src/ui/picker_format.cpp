@@ -1,8 +1,8 @@
-#include "platform/win32/picker_format.h"
+#include "ui/picker_format.h"
 
 #include <cstring>
 
-namespace nocturo::win32 {
+namespace nocturo {
 namespace {
 
 bool IsFormatLetter(char c) { return c != '\0' && std::strchr("dhHmMstyg", c) != nullptr; }
@@ -49,4 +49,4 @@ std::string PickerFormat(const std::string& format) {
   return out;
 }
 
-}  // namespace nocturo::win32
+}  // namespace nocturo
