@@ -56,7 +56,7 @@ void FakeApp::EndModal(ui::WindowId id) {
   std::erase_if(windows, [&](const Window& w) { return w.id == id; });
 }
 
-// The roads of the real application object (win32_app.cpp): a start
+// The roads of the real application object (app/application.cpp): a start
 // minimized shows only an icon and leaves the first showing, with OnShow, to
 // the first restore, whether the program or the user restores; later
 // restores show the window and run nothing.

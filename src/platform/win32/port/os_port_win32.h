@@ -15,7 +15,7 @@ class Win32OsPort final : public OsPort {
   // port.
   explicit Win32OsPort(win32::ProgramIcons& icons) : icons_(icons) {}
 
-  // os_port_win32.cpp
+  // process.cpp
   SystemTime GetLocalTime() override;
   std::int64_t GetSystemTimeAsFileTime() override;
 
@@ -31,8 +31,12 @@ class Win32OsPort final : public OsPort {
   Handle CreateMutexA(bool initialOwner, const std::string& name) override;
   bool ReleaseMutex(Handle mutex) override;
   bool CloseHandle(Handle handle) override;
+  void Sleep(std::uint32_t milliseconds) override;
+
+  // windows.cpp
   void ShowRunningCopy() override;
 
+  // power.cpp
   bool GetVersionExA(OsVersionInfo& info) override;
   std::uint8_t IsPwrShutdownAllowed() override;
   std::uint8_t IsPwrSuspendAllowed() override;
@@ -51,6 +55,7 @@ class Win32OsPort final : public OsPort {
   bool SetSystemPowerState(bool suspend, bool force) override;
   std::uint32_t SetThreadExecutionState(std::uint32_t flags) override;
 
+  // wake_timer.cpp
   bool SystemTimeToFileTime(const SystemTime& st, FileTime& ft) override;
   bool LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) override;
   Handle CreateWaitableTimerA(bool manualReset) override;
@@ -59,6 +64,7 @@ class Win32OsPort final : public OsPort {
   std::uint32_t WaitForSingleObject(Handle handle, std::uint32_t milliseconds) override;
   WakeTimerSetting ReadAllowWakeTimers() override;
 
+  // processes.cpp
   Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
   bool Process32First(Handle snapshot, ProcessEntry& entry) override;
   bool Process32Next(Handle snapshot, ProcessEntry& entry) override;
@@ -66,18 +72,19 @@ class Win32OsPort final : public OsPort {
                      std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
 
+  // version_resource.cpp
   std::uint32_t GetFileVersionInfoSizeW(const std::string& filename,
                                         std::uint32_t& handle) override;
   bool GetFileVersionInfoW(const std::string& filename, std::uint32_t handle, std::uint32_t len,
                            void* data) override;
   bool VerQueryValueW(const void* block, const std::string& subBlock, std::string& value) override;
 
-  void Sleep(std::uint32_t milliseconds) override;
+  // shell_execute.cpp
   std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation, const std::string& file,
                                const std::string* parameters, const std::string* directory,
                                std::int32_t showCmd) override;
 
-  // os_port_win32_files.cpp
+  // files.cpp
   FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
   bool WriteNewFile(const std::string& path, const std::string& bytes) override;
   bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
@@ -89,23 +96,23 @@ class Win32OsPort final : public OsPort {
   bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
                     std::uint32_t flags) override;
 
-  // os_port_win32_locale.cpp
+  // locale.cpp
   LocaleFormat GetLocaleFormat() override;
 
-  // os_port_win32_tray.cpp
+  // tray.cpp
   bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
 
-  // os_port_win32_windows.cpp
+  // windows.cpp, with ShowRunningCopy above
   bool ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) override;
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
 
-  // os_port_win32_text_forms.cpp
+  // text_forms.cpp
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;
   std::string GetTimeFormatW(std::uint32_t flags, const SystemTime& st) override;
 
-  // os_port_win32_code_pages.cpp
+  // code_pages.cpp
   std::string Utf8ToCodePage(std::uint32_t codePage, const std::string& text) override;
   std::optional<std::string> Utf8ToCodePageExact(std::uint32_t codePage,
                                                  const std::string& text) override;
