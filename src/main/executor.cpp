@@ -1,5 +1,6 @@
 // Carrying out the chosen action, and ending the shell before a 9x power-off.
 #include "main/Untnocturo.h"
+#include "platform/port_handle.h"
 
 namespace nocturo {
 
@@ -27,20 +28,21 @@ void Tfrmnocturo::shutdown() {
   const bool wake = request.wakeTimer && ChkWake.Checked();
 
   if (OSType == "NT") {
-    Handle token = kNullHandle;
-    const bool opened =
-        os_.OpenProcessToken(os_.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery, token);
+    Handle opened = kNullHandle;
+    if (!os_.OpenProcessToken(os_.GetCurrentProcess(), kTokenAdjustPrivileges | kTokenQuery,
+                              opened))
+      opened = kNullHandle;
+    // A failed step does not stop the action. The privilege stays with the
+    // process; its token is not needed again.
+    PortHandle token(os_, opened);
     TokenPrivileges privilege;
     privilege.PrivilegeCount = 1;
     os_.LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", privilege.luid);
     privilege.Attributes = kSePrivilegeEnabled;
     TokenPrivileges previous;
     std::uint32_t returnLength = 0;
-    os_.AdjustTokenPrivileges(token, false, privilege, kTokenPrivilegesOneSize, &previous,
+    os_.AdjustTokenPrivileges(token.Get(), false, privilege, kTokenPrivilegesOneSize, &previous,
                               &returnLength);
-    // A failed step does not stop the action. The privilege stays with the
-    // process; its token is not needed again.
-    if (opened) os_.CloseHandle(token);
   }
 
   bool done = true;
@@ -50,7 +52,7 @@ void Tfrmnocturo::shutdown() {
     done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), 0);
     if (!done) error = os_.GetLastError();
   } else {
-    Handle timer = kNullHandle;
+    PortHandle timer(os_, kNullHandle);
     TDateTime wakeMoment = 0;
     bool wakeIgnored = false;
     if (wake) {
@@ -67,11 +69,11 @@ void Tfrmnocturo::shutdown() {
       FileTime local, utc;
       os_.SystemTimeToFileTime(st, local);
       os_.LocalFileTimeToFileTime(local, utc);
-      timer = os_.CreateWaitableTimerA(false);
+      timer.Reset(os_.CreateWaitableTimerA(false));
       // A system that will not wake for the timer takes it all the same and
       // says so only in the last error. Told after the sleep: a box now
       // would hold the sleep up.
-      if (os_.SetWaitableTimer(timer, utc.AsInt64(), 0, true)) {
+      if (os_.SetWaitableTimer(timer.Get(), utc.AsInt64(), 0, true)) {
         const std::uint32_t e = os_.GetLastError();
         wakeIgnored = e == kErrorNotSupported || e == kErrorTimerResumeIgnored;
       }
@@ -86,10 +88,10 @@ void Tfrmnocturo::shutdown() {
 
     // Back from sleep: let the timer fire, and wake the display.
     if (wake) {
-      os_.WaitForSingleObject(timer, 1000);
+      os_.WaitForSingleObject(timer.Get(), 1000);
       os_.SetThreadExecutionState(kEsSystemRequired | kEsDisplayRequired);
     }
-    if (timer != kNullHandle) os_.CloseHandle(timer);
+    timer.Close();
     if (done && wakeIgnored) WakeIgnored(wakeMoment);
   }
 
@@ -101,30 +103,23 @@ void Tfrmnocturo::shutdown() {
 }
 
 void Tfrmnocturo::expkill() {
-  const Handle snapshot = os_.CreateToolhelp32Snapshot(kTh32csSnapProcess, 0);
-  if (snapshot == kInvalidHandleValue || snapshot == kNullHandle) return;
-  struct ClosedOnReturn {
-    OsPort& os;
-    Handle handle;
-    ~ClosedOnReturn() { os.CloseHandle(handle); }
-  } closeSnapshot{os_, snapshot};
+  const PortHandle snapshot(os_, os_.CreateToolhelp32Snapshot(kTh32csSnapProcess, 0));
+  if (!snapshot) return;
 
   ProcessEntry entry;
   entry.dwSize = kProcessEntry32Size;
-  bool more = os_.Process32First(snapshot, entry);
+  bool more = os_.Process32First(snapshot.Get(), entry);
   while (more) {
     std::string name = entry.szExeFile;
     for (char& ch : name)
       if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     if (name.find("explorer") != std::string::npos) {
-      const Handle process = os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID);
-      if (process != kNullHandle) {
-        os_.TerminateProcess(process, 0);
-        os_.CloseHandle(process);
-      }
+      const PortHandle process(os_,
+                               os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID));
+      if (process) os_.TerminateProcess(process.Get(), 0);
     }
     entry.dwSize = kProcessEntry32Size;
-    more = os_.Process32Next(snapshot, entry);
+    more = os_.Process32Next(snapshot.Get(), entry);
   }
 }
 

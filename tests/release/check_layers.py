@@ -31,7 +31,7 @@ import sys
 LAYERS = [
     ("core", ["core/"], []),
     ("ui", ["ui/"], ["core"]),
-    ("port", ["platform/os_port.h"], ["core"]),
+    ("port", ["platform/os_port.h", "platform/port_handle.h"], ["core"]),
     ("program", ["main/", "countdown/", "defaults/", "about/", "nocturo.h", "nocturo.cpp"],
      ["core", "ui", "port"]),
     ("win32", ["platform/win32/"], ["core", "ui", "port"]),

@@ -253,6 +253,21 @@ TEST_F(Executor, RefusedWakeStillClosesTheTimer) {
   EXPECT_EQ(app.events.back(), "Closed: frmnocturo");
 }
 
+// Without the process's token the privilege cannot be asked for; the action
+// is still asked for (the system then answers), and no token is closed.
+TEST_F(Executor, ARefusedTokenStillAsksForTheActionAndClosesNoToken) {
+  os.tokenRefused = true;
+  Tfrmnocturo& w = Shown();
+  Choose(w.RB02);
+  w.shutdown();
+  ASSERT_TRUE(callsAtClose.has_value());
+  EXPECT_EQ(*callsAtClose,
+            (Calls{"GetCurrentProcess()", "OpenProcessToken(current, 0x28)",
+                   "LookupPrivilegeValueA(NULL, \"SeShutdownPrivilege\")",
+                   "AdjustTokenPrivileges(0x0, FALSE, {1, SeShutdownPrivilege, 2}, 16, prev, len=0)",
+                   "ExitWindowsEx(12, 0)"}));
+}
+
 // ------------------------------------------------------------ shell termination
 
 struct KillRow {

@@ -113,6 +113,7 @@ Handle FakeOs::GetCurrentProcess() {
 bool FakeOs::OpenProcessToken(Handle process, std::uint32_t access, Handle& token) {
   Log("OpenProcessToken(" + std::string(process == kProcessPseudo ? "current" : HexText(process)) +
       ", " + HexText(access) + ")");
+  if (tokenRefused) return false;
   token = kToken;
   return true;
 }

@@ -57,6 +57,8 @@ class FakeOs : public OsPort {
   OsVersionInfo version{kOsVersionInfoASize, 10, 0, 19045, kVerPlatformWin32Nt};
   std::uint8_t pwrShutdown = 1, pwrSuspend = 1, pwrHibernate = 1;
 
+  // OpenProcessToken refused: it answers FALSE and gives no token.
+  bool tokenRefused = false;
   bool exitWindowsResult = true;
   bool suspendResult = true;
   bool systemPowerResult = true;

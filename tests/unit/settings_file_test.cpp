@@ -549,7 +549,7 @@ TEST(SettingsUsersFile, ACharacterWithoutAShiftJisFormMakesNoOtherKeyOrValue) {
 TEST(SettingsUsersFile, AStrayLastByteOfAUtf16FileIsNeitherReadNorShifted) {
   for (const Encoding& e : kEncodings) {
     if (e.mark.size() != 2) continue;
-    for (const std::string stray : {"x"s, "\0"s, "\xFF"s}) {
+    for (const std::string& stray : {"x"s, "\0"s, "\xFF"s}) {
       SCOPED_TRACE(std::string(e.name) + " stray byte " + std::to_string(stray[0] & 0xFF));
       FakeOs os;
       FakeApp app;

@@ -1,7 +1,7 @@
 // Handles the Windows side opens and closes itself: an owner closes its
 // handle when it goes, whichever way its scope is left (a return, a throw).
-// Handles the port gives the program are the program's to close, through the
-// port's CloseHandle, and are not held here.
+// Handles the port gives the program are held by the program's PortHandle
+// (platform/port_handle.h) and closed through the port.
 #pragma once
 
 #include <windows.h>
@@ -50,17 +50,8 @@ class Owned final {
   Raw raw_ = Traits::kNull;
 };
 
-// Kernel objects whose failure value is null: mutexes, timers, tokens,
-// processes.
-struct KernelHandleTraits {
-  using Raw = HANDLE;
-  static constexpr Raw kNull = nullptr;
-  static bool Close(Raw h) noexcept { return ::CloseHandle(h) != 0; }
-};
-using OwnedHandle = Owned<KernelHandleTraits>;
-
 // Kernel objects whose failure value is INVALID_HANDLE_VALUE: files from
-// CreateFileW, ToolHelp snapshots. (Not a constant expression: a cast of -1.)
+// CreateFileW. (Not a constant expression: a cast of -1.)
 struct FileHandleTraits {
   using Raw = HANDLE;
   static inline const Raw kNull = INVALID_HANDLE_VALUE;
