@@ -24,6 +24,9 @@ import re
 import subprocess
 import sys
 
+# What every floor of the Windows side (below) builds on.
+WIN32 = ["core", "ui", "port", "win32"]
+
 # Bottom up: a layer's name, the paths under src/ that are its own (a folder
 # ends in "/"), and the layers it builds on. The program and the Windows side
 # stand side by side on the UI models and the port interface; the entry
@@ -35,7 +38,15 @@ LAYERS = [
     ("program", ["main/", "countdown/", "defaults/", "about/", "nocturo.h", "nocturo.cpp"],
      ["core", "ui", "port"]),
     ("win32", ["platform/win32/"], ["core", "ui", "port"]),
-    ("entry", ["winmain.cpp"], ["core", "ui", "port", "program", "win32"]),
+    # The Windows side's own floors, on its base (the OS port, text, DPI,
+    # fonts...): typed views of the system's controls, the controls' peers,
+    # the forms' windows that host them (through controls/control_host.h),
+    # and the application object over the forms.
+    ("win32-control-windows", ["platform/win32/control_windows/"], WIN32),
+    ("win32-controls", ["platform/win32/controls/"], WIN32 + ["win32-control-windows"]),
+    ("win32-forms", ["platform/win32/forms/"], WIN32 + ["win32-controls"]),
+    ("win32-app", ["platform/win32/app/"], WIN32 + ["win32-controls", "win32-forms"]),
+    ("entry", ["winmain.cpp"], ["core", "ui", "port", "program", "win32", "win32-app"]),
 ]
 
 SOURCES = {".h", ".cpp", ".rc"}

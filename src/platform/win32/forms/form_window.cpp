@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/win32/controls/control_peer.h"
+#include "platform/win32/fonts.h"
 #include "platform/win32/forms/focus.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
+#include "platform/win32/program_icons.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
 
@@ -34,7 +35,7 @@ void FrameStyle(ui::BorderStyle border, DWORD& style, DWORD& exStyle) {
 
 }  // namespace
 
-FormPeer::FormPeer(FormHost& host, ui::Form& form) : host(host), form(form) {}
+FormPeer::FormPeer(FormHost& host, ui::Form& form) : ControlHost(form), host(host) {}
 
 FormPeer::~FormPeer() = default;
 
@@ -108,20 +109,15 @@ void FormPeer::DestroyWindowAndControls() {
   if (hwnd) DestroyWindow(hwnd);  // its timers and owned tool tip go with it
 }
 
-ControlPeer* FormPeer::ControlOfWindow(HWND window) const {
-  // A picker's spin buttons and a combo box's parts are windows of their own:
-  // walk up to the control the program knows.
-  for (HWND h = window; h && h != hwnd; h = GetParent(h))
-    for (auto& c : controls)
-      if (c->hwnd == h) return c.get();
-  return nullptr;
+HINSTANCE FormPeer::Instance() const { return host.Instance(); }
+
+HFONT FormPeer::FontOf(const Control& control) {
+  return host.ControlFonts().For(control, dpi.value);
 }
 
-ControlPeer* FormPeer::PeerOf(const Control& model) const {
-  for (auto& c : controls)
-    if (&c->model == &model) return c.get();
-  return nullptr;
-}
+HICON FormPeer::ProgramIcon() { return host.Icons().Large(); }
+
+bool FormPeer::ProgramMovesFocus() const { return win32::ProgramMovesFocus(); }
 
 void FormPeer::Push(Prop what) {
   if (!hwnd) return;
