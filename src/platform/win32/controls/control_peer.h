@@ -73,6 +73,9 @@ struct ControlKindPeer {
   // What a screen reader is told the control is (ROLE_SYSTEM_...), for the
   // systems whose own object says only "client" (Wine); 0: the system's.
   long accessibleRole = 0;
+  // Its window goes behind every other control of the form once all are
+  // made (a group box, behind the controls that stand in it).
+  bool standsBehind = false;
 };
 
 class ControlPeer final : public ui::ControlObserver {

@@ -8,8 +8,6 @@
 
 namespace nocturo::win32 {
 
-using ui::ControlKind;
-
 void FormPeer::CentreOn(const RECT& area) {
   RECT r;
   GetWindowRect(hwnd, &r);

@@ -14,7 +14,6 @@
 namespace nocturo::win32 {
 
 using ui::Control;
-using ui::ControlKind;
 using ui::Prop;
 
 namespace {
@@ -79,7 +78,7 @@ void FormPeer::CreateWindowAndControls(HWND owner) {
 void FormPeer::CreateControls() {
   int id = kFirstControlId;
   const Control* previous = nullptr;
-  std::vector<HWND> groupBoxes;
+  std::vector<HWND> behind;
   // Tab order is creation order: a container's children in their tab order,
   // then the next container. Every control stands on the form itself, since a
   // group box passes no notifications on to its parent.
@@ -88,16 +87,14 @@ void FormPeer::CreateControls() {
     cp->Create(previous);
     if (cp->hwnd) {
       previous = &c;
-      if (c.kind() == ControlKind::GroupBox) groupBoxes.push_back(cp->hwnd);
+      if (cp->kind.standsBehind) behind.push_back(cp->hwnd);
     }
     c.observer = cp.get();
     controls.push_back(std::move(cp));
   });
-  // A group box is drawn behind the controls that stand in it. It takes no
-  // focus, and every control after it starts a group of its own, so moving it
-  // changes neither Tab nor the arrow keys.
-  for (HWND g : groupBoxes)
-    SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A group box behind all of them.
+  for (HWND h : behind)
+    SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FormPeer::DestroyWindowAndControls() {
