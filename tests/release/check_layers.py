@@ -13,7 +13,8 @@ file or from SRC, as the compiler finds it), or a header configured from
 NAME.in in the same layer.
 
 With --symbols it reads the built layers instead (BUILT an archive, or a
-folder of object files for the Windows side's object library) with NM, and
+folder of object files for the Windows side's object library, whose
+floors' folders are named as layers of their own) with NM, and
 fails when a layer's objects call or read a symbol that only a layer it
 does not build on defines: every layer ends in the one exe (and in the unit
 tests), where such a call links all the same.
@@ -23,6 +24,9 @@ import pathlib
 import re
 import subprocess
 import sys
+
+# What every floor of the Windows side (below) builds on.
+WIN32 = ["core", "ui", "port", "win32"]
 
 # Bottom up: a layer's name, the paths under src/ that are its own (a folder
 # ends in "/"), and the layers it builds on. The program and the Windows side
@@ -35,7 +39,15 @@ LAYERS = [
     ("program", ["main/", "countdown/", "defaults/", "about/", "nocturo.h", "nocturo.cpp"],
      ["core", "ui", "port"]),
     ("win32", ["platform/win32/"], ["core", "ui", "port"]),
-    ("entry", ["winmain.cpp"], ["core", "ui", "port", "program", "win32"]),
+    # The Windows side's own floors, on its base (the OS port, text, DPI,
+    # fonts...): typed views of the system's controls, the controls' peers,
+    # the forms' windows that host them (through controls/control_host.h),
+    # and the application object over the forms.
+    ("win32-control-windows", ["platform/win32/control_windows/"], WIN32),
+    ("win32-controls", ["platform/win32/controls/"], WIN32 + ["win32-control-windows"]),
+    ("win32-forms", ["platform/win32/forms/"], WIN32 + ["win32-controls"]),
+    ("win32-app", ["platform/win32/app/"], WIN32 + ["win32-controls", "win32-forms"]),
+    ("entry", ["winmain.cpp"], ["core", "ui", "port", "program", "win32", "win32-app"]),
 ]
 
 SOURCES = {".h", ".cpp", ".rc"}
@@ -62,11 +74,15 @@ def resolve(src, including, name):
     return None
 
 
-def symbols(nm, built):
+def symbols(nm, built, others):
     """The symbols that built's objects define strongly, define at all, and
-    leave undefined."""
+    leave undefined. A folder's objects are those in it and below, but for
+    the folders of others (another layer's objects inside this one's)."""
     path = pathlib.Path(built)
-    files = (sorted(str(p) for p in path.rglob("*") if p.suffix in (".o", ".obj"))
+    inner = [pathlib.Path(o) for o in others]
+    files = (sorted(str(p) for p in path.rglob("*") if p.suffix in (".o", ".obj")
+                    and not any(p.is_relative_to(o) for o in inner
+                                if o != path and o.is_relative_to(path)))
              if path.is_dir() else [built])
     if not files:
         sys.exit(f"{built}: no object files")
@@ -88,12 +104,13 @@ def symbols(nm, built):
 
 def check_symbols(nm, pairs):
     below = {name: set(uses) for name, _, uses in LAYERS}
-    built = {}
+    paths = {}
     for pair in pairs:
         layer, _, path = pair.partition("=")
         if layer not in below:
             sys.exit(f"{pair}: {layer!r} is no layer of LAYERS")
-        built[layer] = symbols(nm, path)
+        paths[layer] = path
+    built = {layer: symbols(nm, path, paths.values()) for layer, path in paths.items()}
     faults = []
     for layer, (_, own, needed) in built.items():
         for other, (strong, _, _) in built.items():

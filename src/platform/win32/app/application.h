@@ -12,7 +12,7 @@
 
 #include "platform/win32/app/form_windows.h"
 #include "platform/win32/app/message_loop.h"
-#include "platform/win32/controls/fonts.h"
+#include "platform/win32/fonts.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/program_icons.h"
 #include "ui/form.h"

@@ -15,12 +15,11 @@ bool ModifierDown() {
          (GetKeyState(VK_MENU) & 0x8000);
 }
 
-// The focused control is a drop-down list showing its list.
-bool DroppedDown(const FormPeer& peer) {
-  ControlPeer* focused = peer.FocusedControl();
-  if (!focused) return false;
-  return focused->model.kind() == ui::ControlKind::ComboBox &&
-         SendMessageW(focused->hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+// The focused control takes the keys itself just now (a drop-down list
+// showing its list).
+bool FocusedKeepsKeys(const FormPeer& peer) {
+  const ControlPeer* focused = peer.FocusedControl();
+  return focused && focused->KeepsKeys();
 }
 
 }  // namespace
@@ -40,9 +39,7 @@ bool MessageLoop::PumpOne() {
 bool MessageLoop::RouteEnterOrEscape(const MSG& msg) {
   FormPeer* peer = windows_.OfWindow(GetAncestor(msg.hwnd, GA_ROOT));
   if (!peer || !peer->alive || !IsWindowEnabled(peer->hwnd)) return false;
-  // An open drop-down list takes the key itself. (An open calendar is a
-  // window of its own and has the focus: its keys never reach this point.)
-  if (DroppedDown(*peer)) return false;
+  if (FocusedKeepsKeys(*peer)) return false;
   ControlPeer* focused = peer->FocusedControl();
   ui::Button* button = focused && focused->model.kind() == ui::ControlKind::Button
                            ? static_cast<ui::Button*>(&focused->model)
@@ -65,7 +62,7 @@ void MessageLoop::Dispatch(MSG& msg) {
     return;
   // Tab and the arrow keys move between the controls as in a dialog.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (FormPeer* peer = windows_.OfWindow(root); peer && !DroppedDown(*peer)) {
+  if (FormPeer* peer = windows_.OfWindow(root); peer && !FocusedKeepsKeys(*peer)) {
     const bool arrow =
         msg.message == WM_KEYDOWN && (msg.wParam == VK_UP || msg.wParam == VK_DOWN ||
                                       msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT);
@@ -74,7 +71,7 @@ void MessageLoop::Dispatch(MSG& msg) {
                        msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONUP ||
                        msg.message == WM_RBUTTONDOWN;
     if (IsDialogMessageW(root, &msg)) {
-      if (arrow) CheckRadioReachedByArrow(*peer, before);
+      if (arrow) NoteArrowMove(*peer, before);
       if (input) AfterInput(root);
       return;
     }
@@ -91,7 +88,7 @@ void MessageLoop::AfterInput(HWND root) {
   // The form may be gone by now (a button that closed its dialog).
   if (FormPeer* peer = windows_.OfWindow(root); peer && peer->alive) {
     NoteUserFocus(*peer);
-    ShowDefaultButton(*peer);
+    ShowFocusMoves(*peer);
   }
 }
 

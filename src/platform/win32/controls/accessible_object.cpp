@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/win32/control_windows/button_window.h"
 #include "platform/win32/lazy_dll.h"
 
 namespace nocturo::win32 {
@@ -105,7 +106,7 @@ class AccessibleControl final : public IAccessible, public IOleWindow {
     const HRESULT hr = system_->get_accState(child, state);
     if (FAILED(hr) || !state || state->vt != VT_I4 || !SelfOnly(child) || !Checkable(facts_.role))
       return hr;
-    if (SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    if (ButtonWindow{hwnd_}.IsChecked())
       state->lVal |= STATE_SYSTEM_CHECKED;
     else
       state->lVal &= ~STATE_SYSTEM_CHECKED;

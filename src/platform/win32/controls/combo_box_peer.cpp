@@ -1,14 +1,14 @@
 // A drop-down list: the model's items and selection; the user's choice
-// reported. Whether its list is open matters to Enter, Esc and the arrow
-// keys (app/message_loop.cpp).
+// reported. While its list is open, it takes Enter, Esc, Tab and the arrow
+// keys itself.
 #include <windows.h>
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
 #include <string>
 
+#include "platform/win32/control_windows/combo_box_window.h"
 #include "platform/win32/controls/control_kinds.h"
-#include "platform/win32/forms/form_peer.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
@@ -27,13 +27,13 @@ void Created(ControlPeer& peer, HFONT) { peer.Push(ui::Prop::Items); }
 
 void PushState(ControlPeer& peer, ui::Prop what) {
   auto& combo = ModelOf(peer);
+  const ComboBoxWindow box{peer.hwnd};
   if (what == ui::Prop::Items) {
-    SendMessageW(peer.hwnd, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : combo.Items())
-      SendMessageW(peer.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
-    SendMessageW(peer.hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo.ItemIndex()), 0);
+    box.ResetContent();
+    for (const std::string& item : combo.Items()) box.AddString(Widen(item).c_str());
+    box.SetCurSel(combo.ItemIndex());
   } else if (what == ui::Prop::ItemIndex) {
-    SendMessageW(peer.hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo.ItemIndex()), 0);
+    box.SetCurSel(combo.ItemIndex());
   }
 }
 
@@ -42,8 +42,12 @@ void Fit(ControlPeer& peer, ui::Rect& px) { px.height += peer.owner.dpi.Px(200);
 
 void Command(ControlPeer& peer, UINT code) {
   if (code == CBN_SELCHANGE)
-    ModelOf(peer).UserSelect(static_cast<int>(SendMessageW(peer.hwnd, CB_GETCURSEL, 0, 0)));
+    ModelOf(peer).UserSelect(ComboBoxWindow{peer.hwnd}.GetCurSel());
 }
+
+// An open list takes the keys itself. (An open calendar is a window of its
+// own and has the focus: its keys never reach the form.)
+bool KeepsKeys(const ControlPeer& peer) { return ComboBoxWindow{peer.hwnd}.GetDroppedState(); }
 
 }  // namespace
 
@@ -52,6 +56,7 @@ const ControlKindPeer kComboBoxPeer{.describeWindow = DescribeWindow,
                                     .pushState = PushState,
                                     .fit = Fit,
                                     .command = Command,
+                                    .keepsKeys = KeepsKeys,
                                     .accessibleRole = ROLE_SYSTEM_COMBOBOX};
 
 }  // namespace nocturo::win32

@@ -4,11 +4,9 @@
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
+#include "platform/win32/control_windows/control_window.h"
+#include "platform/win32/control_windows/tool_tip_window.h"
 #include "platform/win32/controls/control_kinds.h"
-#include "platform/win32/controls/fonts.h"
-#include "platform/win32/forms/focus.h"
-#include "platform/win32/forms/form_host.h"
-#include "platform/win32/forms/form_peer.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
 
@@ -59,7 +57,7 @@ const ControlKindPeer& KindPeerFor(ControlKind kind) {
   return kPanelPeer;
 }
 
-ControlPeer::ControlPeer(FormPeer& owner, Control& model, int id)
+ControlPeer::ControlPeer(ControlHost& owner, Control& model, int id)
     : owner(owner), model(model), kind(KindPeerFor(model.kind())), id(id) {}
 
 void ControlPeer::Create(const Control* previous) {
@@ -78,10 +76,10 @@ void ControlPeer::Create(const Control* previous) {
   hwnd =
       CreateWindowExW(made.exStyle, made.windowClass, text.c_str(), style, r.left, r.top, r.width,
                       r.height, owner.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                      owner.host.Instance(), nullptr);
+                      owner.Instance(), nullptr);
   if (!hwnd) return;
-  HFONT font = owner.host.ControlFonts().For(model, owner.dpi.value);
-  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HFONT font = owner.FontOf(model);
+  ControlWindow{hwnd}.SetFont(font, false);
   if (kind.created) kind.created(*this, font);
   Place();
   // Before the tool tip, which subclasses the window too and must come on top.
@@ -94,22 +92,25 @@ void ControlPeer::AddHint() {
     owner.tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                     WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner.hwnd,
-                                    nullptr, owner.host.Instance(), nullptr);
+                                    nullptr, owner.Instance(), nullptr);
     if (!owner.tooltip) return;
     // The system's tip font may lack Japanese.
-    SendMessageW(
-        owner.tooltip, WM_SETFONT,
-        reinterpret_cast<WPARAM>(owner.host.ControlFonts().For(owner.form, owner.dpi.value)),
-        FALSE);
+    ToolTipWindow{owner.tooltip}.SetFont(owner.FontOf(owner.form), false);
   }
   hint = Widen(model.hint);
-  TTTOOLINFOW ti{};
-  ti.cbSize = sizeof ti;
-  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  ti.hwnd = owner.hwnd;
-  ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
-  ti.lpszText = hint.data();
-  SendMessageW(owner.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  ToolTipWindow{owner.tooltip}.AddTool(owner.hwnd, hwnd, hint.data());
+}
+
+void ControlPeer::ShowFont(bool redraw) {
+  HFONT font = owner.FontOf(model);
+  ControlWindow{hwnd}.SetFont(font, redraw);
+  if (kind.fontChanged) kind.fontChanged(*this, font);
+}
+
+void ShowFontsAtNewDpi(ControlHost& form) {
+  for (auto& cp : form.controls)
+    if (cp->hwnd) cp->ShowFont(true);
+  if (form.tooltip) ToolTipWindow{form.tooltip}.SetFont(form.FontOf(form.form), false);
 }
 
 void ControlPeer::Push(Prop what) {
@@ -191,7 +192,7 @@ bool ControlPeer::TakesClick(UINT code) const {
   // it took it back (an edit box refusing what was typed), the click is
   // dropped. A double click on a radio button arrives as BN_DOUBLECLICKED
   // after its BN_CLICKED: the button is checked already.
-  return code == BN_CLICKED && !ProgramMovesFocus() && !owner.form.ClickRefused(model);
+  return code == BN_CLICKED && !owner.ProgramMovesFocus() && !owner.form.ClickRefused(model);
 }
 
 }  // namespace nocturo::win32

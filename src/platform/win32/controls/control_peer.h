@@ -16,11 +16,11 @@
 
 #include <string>
 
+#include "platform/win32/controls/control_host.h"
 #include "ui/controls.h"
 
 namespace nocturo::win32 {
 
-struct FormPeer;
 class ControlPeer;
 
 // How a kind of control is made: its window class and styles.
@@ -55,6 +55,14 @@ struct ControlKindPeer {
   void (*notify)(ControlPeer&, NMHDR& header) = nullptr;
   // The program gives it the focus.
   void (*focusArriving)(ControlPeer&) = nullptr;
+  // The keys this kind takes itself right now, Enter, Esc, Tab and the
+  // arrows included (an open drop-down list): the form routes none of them.
+  bool (*keepsKeys)(const ControlPeer&) = nullptr;
+  // The focus may have moved, to `focused` (null: to none of the form's
+  // controls); called on every control of the form.
+  void (*focusMoved)(ControlPeer&, const ControlPeer* focused) = nullptr;
+  // An arrow key moved the focus here from `from`.
+  void (*reachedByArrow)(ControlPeer&, const ControlPeer& from) = nullptr;
   // WM_CTLCOLORSTATIC: the brush to draw with, or 0 for the system's.
   LRESULT (*colorStatic)(ControlPeer&, HDC dc) = nullptr;
   // Shows the hand over it: it reacts to a click.
@@ -65,11 +73,14 @@ struct ControlKindPeer {
   // What a screen reader is told the control is (ROLE_SYSTEM_...), for the
   // systems whose own object says only "client" (Wine); 0: the system's.
   long accessibleRole = 0;
+  // Its window goes behind every other control of the form once all are
+  // made (a group box, behind the controls that stand in it).
+  bool standsBehind = false;
 };
 
 class ControlPeer final : public ui::ControlObserver {
  public:
-  ControlPeer(FormPeer& owner, ui::Control& model, int id);
+  ControlPeer(ControlHost& owner, ui::Control& model, int id);
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
 
@@ -87,10 +98,11 @@ class ControlPeer final : public ui::ControlObserver {
   // the form model learns so, to move it on.
   void NoteFocusLeaving();
 
+  // The font at the form's DPI onto the window (after the DPI changed);
+  // `redraw` draws it anew at once.
+  void ShowFont(bool redraw);
+
   // The kind's own ways (see ControlKindPeer).
-  void FontChanged(HFONT font) {
-    if (kind.fontChanged) kind.fontChanged(*this, font);
-  }
   void Command(UINT code) {
     if (kind.command) kind.command(*this, code);
   }
@@ -99,6 +111,13 @@ class ControlPeer final : public ui::ControlObserver {
   }
   void FocusArriving() {
     if (kind.focusArriving) kind.focusArriving(*this);
+  }
+  bool KeepsKeys() const { return kind.keepsKeys && kind.keepsKeys(*this); }
+  void FocusMoved(const ControlPeer* focused) {
+    if (kind.focusMoved) kind.focusMoved(*this, focused);
+  }
+  void ReachedByArrow(const ControlPeer& from) {
+    if (kind.reachedByArrow) kind.reachedByArrow(*this, from);
   }
   LRESULT ColorStatic(HDC dc) { return kind.colorStatic ? kind.colorStatic(*this, dc) : 0; }
   bool ShowsHand() const { return kind.showsHand && kind.showsHand(*this); }
@@ -109,7 +128,7 @@ class ControlPeer final : public ui::ControlObserver {
   // through (see Form::ClickRefused).
   bool TakesClick(UINT code) const;
 
-  FormPeer& owner;
+  ControlHost& owner;
   ui::Control& model;
   const ControlKindPeer& kind;
   const int id;
@@ -126,6 +145,10 @@ class ControlPeer final : public ui::ControlObserver {
   // `fn` on this control and on every control inside it.
   void ForSubtree(void (ControlPeer::*fn)());
 };
+
+// The fonts of the form's controls and of its tool tip at the form's DPI,
+// which has just changed.
+void ShowFontsAtNewDpi(ControlHost& form);
 
 // Whether the control and every container around it is visible, and enabled.
 bool ShownInForm(const ui::Control& control);

@@ -4,8 +4,8 @@
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
+#include "platform/win32/control_windows/date_picker_window.h"
 #include "platform/win32/controls/control_kinds.h"
-#include "platform/win32/forms/form_peer.h"
 #include "platform/win32/system_time.h"
 #include "platform/win32/text.h"
 #include "ui/picker_format.h"
@@ -30,27 +30,25 @@ void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::
 }
 
 void FontChanged(ControlPeer& peer, HFONT font) {
-  SendMessageW(peer.hwnd, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  DatePickerWindow{peer.hwnd}.SetMonthCalFont(font);
 }
 
 void Created(ControlPeer& peer, HFONT font) {
   FontChanged(peer, font);  // the calendar's
   // The model's range, so that the picker never takes on its own a moment
   // the program cannot hold (nor refuses one it holds).
-  SYSTEMTIME range[2] = {ToSystemTime(ui::DateTimePicker::MinValue()),
-                         ToSystemTime(ui::DateTimePicker::MaxValue())};
-  SendMessageW(peer.hwnd, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+  DatePickerWindow{peer.hwnd}.SetRange(ToSystemTime(ui::DateTimePicker::MinValue()),
+                                       ToSystemTime(ui::DateTimePicker::MaxValue()));
   peer.Push(ui::Prop::Format);
   peer.Push(ui::Prop::Value);
 }
 
 void PushState(ControlPeer& peer, ui::Prop what) {
   if (what == ui::Prop::Value) {
-    SYSTEMTIME st = ToSystemTime(ModelOf(peer).Value());
-    SendMessageW(peer.hwnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    DatePickerWindow{peer.hwnd}.SetTime(ToSystemTime(ModelOf(peer).Value()));
   } else if (what == ui::Prop::Format) {
     const std::wstring format = Widen(PickerFormat(ModelOf(peer).Format()));
-    SendMessageW(peer.hwnd, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
+    DatePickerWindow{peer.hwnd}.SetFormat(format.c_str());
   }
 }
 

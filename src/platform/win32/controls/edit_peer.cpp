@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/win32/control_windows/edit_window.h"
 #include "platform/win32/controls/control_kinds.h"
-#include "platform/win32/forms/form_peer.h"
 #include "platform/win32/text.h"
 
 namespace nocturo::win32 {
@@ -32,7 +32,7 @@ void Command(ControlPeer& peer, UINT code) {
   } else if (code == EN_KILLFOCUS) {
     // Only a move to another control of the same form is an exit; a switch
     // to another program or a message box is not.
-    FormPeer& form = peer.owner;
+    ControlHost& form = peer.owner;
     HWND to = GetFocus();
     ControlPeer* next = to && IsChild(form.hwnd, to) ? form.ControlOfWindow(to) : nullptr;
     if (next) form.form.FocusLeaves(edit, &next->model);
@@ -40,7 +40,7 @@ void Command(ControlPeer& peer, UINT code) {
 }
 
 // Entering an edit box selects its text, as Tab does.
-void FocusArriving(ControlPeer& peer) { SendMessageW(peer.hwnd, EM_SETSEL, 0, -1); }
+void FocusArriving(ControlPeer& peer) { EditWindow{peer.hwnd}.SelectAll(); }
 
 }  // namespace
 

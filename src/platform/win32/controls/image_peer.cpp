@@ -1,8 +1,6 @@
 // A picture. The one picture the program shows is its own icon.
+#include "platform/win32/control_windows/static_window.h"
 #include "platform/win32/controls/control_kinds.h"
-#include "platform/win32/forms/form_host.h"
-#include "platform/win32/forms/form_peer.h"
-#include "platform/win32/program_icons.h"
 
 namespace nocturo::win32 {
 
@@ -16,8 +14,7 @@ void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Contr
 }
 
 void Created(ControlPeer& peer, HFONT) {
-  SendMessageW(peer.hwnd, STM_SETICON, reinterpret_cast<WPARAM>(peer.owner.host.Icons().Large()),
-               0);
+  StaticWindow{peer.hwnd}.SetIcon(peer.owner.ProgramIcon());
 }
 
 // A caption is no text of a picture's.

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "platform/win32/controls/control_kinds.h"
-#include "platform/win32/controls/fonts.h"
-#include "platform/win32/forms/form_host.h"
-#include "platform/win32/forms/form_peer.h"
 #include "platform/win32/owned_handle.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
@@ -26,7 +23,7 @@ void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::
 }
 
 void Fit(ControlPeer& peer, ui::Rect& px) {
-  FormPeer& form = peer.owner;
+  ControlHost& form = peer.owner;
   const Dpi& dpi = form.dpi;
   if (const ui::Label* follows = ModelOf(peer).follows)
     if (ControlPeer* other = form.PeerOf(*follows); other && other->hwnd) {
@@ -38,7 +35,7 @@ void Fit(ControlPeer& peer, ui::Rect& px) {
   if (ModelOf(peer).autoSize) {
     // The label is as large as its text.
     const WindowDc dc(peer.hwnd);
-    const SelectedObject font(dc.Get(), form.host.ControlFonts().For(peer.model, dpi.value));
+    const SelectedObject font(dc.Get(), form.FontOf(peer.model));
     const std::wstring text = Widen(peer.model.Caption());
     SIZE size{};
     GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -54,7 +51,7 @@ void Fit(ControlPeer& peer, ui::Rect& px) {
 // never narrows.
 void Placed(ControlPeer& peer, const ui::Rect& px) {
   if (!ModelOf(peer).follows) return;
-  FormPeer& form = peer.owner;
+  ControlHost& form = peer.owner;
   RECT client;
   GetClientRect(form.hwnd, &client);
   const int grow =
@@ -73,7 +70,7 @@ void Placed(ControlPeer& peer, const ui::Rect& px) {
 // it.
 void PushState(ControlPeer& peer, ui::Prop what) {
   if (what != ui::Prop::Caption) return;
-  FormPeer& form = peer.owner;
+  ControlHost& form = peer.owner;
   std::vector<ControlPeer*> moved{&peer};
   for (auto& other : form.controls)
     if (other->model.kind() == ui::ControlKind::Label &&

@@ -1,18 +1,14 @@
 // A radio button. BS_RADIOBUTTON, not the automatic kind: the model checks
-// and unchecks; the arrow keys' check is forms/focus.cpp's.
+// and unchecks, also when an arrow key reaches the button.
+#include "platform/win32/controls/button_like.h"
 #include "platform/win32/controls/control_kinds.h"
 
 namespace nocturo::win32 {
 
 namespace {
 
-ui::RadioButton& ModelOf(const ControlPeer& peer) {
-  return static_cast<ui::RadioButton&>(peer.model);
-}
-
-void ShowCheck(ControlPeer& peer) {
-  SendMessageW(peer.hwnd, BM_SETCHECK, ModelOf(peer).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+constexpr auto ModelOf = button_like::ModelOf<ui::RadioButton>;
+constexpr auto ShowCheck = button_like::ShowCheck<ui::RadioButton>;
 
 // Tab stops at one button of a group, the one the model says.
 bool TabStopHere(const ControlPeer& peer) {
@@ -48,8 +44,13 @@ void PushState(ControlPeer& peer, ui::Prop what) {
   if (what == ui::Prop::Checked) ShowCheck(peer);
 }
 
-void Command(ControlPeer& peer, UINT code) {
-  if (peer.TakesClick(code)) ModelOf(peer).UserClick();
+// An arrow key from another button of the group checks the one it reached,
+// as a click would. Windows' own radio buttons do this by themselves, Wine's
+// do not; a second check changes nothing.
+void ReachedByArrow(ControlPeer& peer, const ControlPeer& from) {
+  if (from.model.kind() != ui::ControlKind::RadioButton) return;
+  auto& radio = ModelOf(peer);
+  if (!radio.Checked()) radio.UserClick();
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ void Command(ControlPeer& peer, UINT code) {
 const ControlKindPeer kRadioButtonPeer{.describeWindow = DescribeWindow,
                                        .created = Created,
                                        .pushState = PushState,
-                                       .command = Command,
+                                       .command = button_like::Command<ui::RadioButton>,
+                                       .reachedByArrow = ReachedByArrow,
                                        .tabStopsMayMove = ShowTabStop,
                                        .accessibleRole = ROLE_SYSTEM_RADIOBUTTON};
 

@@ -4,7 +4,6 @@
 // GET_X_LPARAM and GET_Y_LPARAM.
 #include <windowsx.h>
 
-#include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/owned_handle.h"
 #include "platform/win32/text.h"

@@ -1,13 +1,10 @@
 #include "platform/win32/forms/focus.h"
 
-#include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/guard.h"
 
 namespace nocturo::win32 {
-
-using ui::ControlKind;
 
 namespace {
 
@@ -37,7 +34,7 @@ void ApplyFocus(FormPeer& peer) {
       FocusWindow(cp->hwnd);
     }
   }
-  ShowDefaultButton(peer);
+  ShowFocusMoves(peer);
 }
 
 void NoteUserFocus(FormPeer& peer) {
@@ -48,34 +45,21 @@ void NoteUserFocus(FormPeer& peer) {
   if (cp && &cp->model != peer.form.ActiveControl()) peer.form.UserFocused(cp->model);
 }
 
-void ShowDefaultButton(FormPeer& peer) {
-  // Only the look: Enter is routed by the form model.
+void ShowFocusMoves(FormPeer& peer) {
   if (!peer.alive) return;
-  ControlPeer* focused = peer.FocusedControl();
-  const bool onButton = focused && focused->model.kind() == ControlKind::Button;
-  for (auto& cp : peer.controls) {
-    if (!cp->hwnd || cp->model.kind() != ControlKind::Button) continue;
-    const bool isDefault =
-        onButton ? cp.get() == focused
-                 : static_cast<ui::Button&>(cp->model).buttonKind() == ui::ButtonKind::OK;
-    const LONG_PTR type = GetWindowLongPtrW(cp->hwnd, GWL_STYLE) & BS_TYPEMASK;
-    if ((type == BS_DEFPUSHBUTTON) != isDefault)
-      SendMessageW(cp->hwnd, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-  }
+  const ControlPeer* focused = peer.FocusedControl();
+  for (auto& cp : peer.controls)
+    if (cp->hwnd) cp->FocusMoved(focused);
 }
 
-void CheckRadioReachedByArrow(FormPeer& peer, HWND before) {
-  // Windows' own radio buttons do this by themselves, Wine's do not; a
-  // second check changes nothing.
+void NoteArrowMove(FormPeer& peer, HWND before) {
   HWND now = GetFocus();
   if (!peer.alive || !now || now == before) return;
   ControlPeer* from = peer.ControlOfWindow(before);
   ControlPeer* to = peer.ControlOfWindow(now);
-  if (!from || !to || to->hwnd != now || from->model.kind() != ControlKind::RadioButton ||
-      to->model.kind() != ControlKind::RadioButton)
-    return;
-  auto& radio = static_cast<ui::RadioButton&>(to->model);
-  if (!radio.Checked()) Guard(peer.host.Application(), [&] { radio.UserClick(); });
+  if (!from || !to || to->hwnd != now) return;
+  // Outside any window procedure: the model's errors are caught here.
+  Guard(peer.host.Application(), [&] { to->ReachedByArrow(*from); });
 }
 
 }  // namespace nocturo::win32

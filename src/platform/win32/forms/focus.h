@@ -1,6 +1,6 @@
 // The keyboard focus between the form models and the windows: the model's
-// choice onto the screen, the user's moves back to the model, and the look
-// of the default button that follows the focus.
+// choice onto the screen, the user's moves back to the model, and the
+// controls' own ways with a move of the focus (controls/control_peer.h).
 #pragma once
 
 #include <windows.h>
@@ -18,11 +18,12 @@ bool ProgramMovesFocus();
 void ApplyFocus(FormPeer& form);
 // After user input: tell the model where the focus went.
 void NoteUserFocus(FormPeer& form);
-// The push button with the focus looks like the default button; with the
-// focus elsewhere, the form's default button does.
-void ShowDefaultButton(FormPeer& form);
-// An arrow key moved the focus from `before` within a radio group: the
-// button it landed on is checked, as a click would.
-void CheckRadioReachedByArrow(FormPeer& form, HWND before);
+// The focus may have moved: every control shows what follows it (the look
+// of the default button).
+void ShowFocusMoves(FormPeer& form);
+// The dialog manager took an arrow key, with the focus on `before`: when it
+// moved the focus to another control, that control's way with it (a radio
+// button is checked, as a click would).
+void NoteArrowMove(FormPeer& form, HWND before);
 
 }  // namespace nocturo::win32

@@ -4,7 +4,6 @@
 // The common controls' header wants the Windows types first.
 #include <commctrl.h>
 
-#include "platform/win32/controls/control_peer.h"
 #include "platform/win32/forms/context_menu.h"
 #include "platform/win32/forms/focus.h"
 #include "platform/win32/forms/form_host.h"

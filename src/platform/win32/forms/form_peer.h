@@ -1,14 +1,13 @@
 // The native side of one form: its top-level window, the peers of its
 // controls and its timers. Made and owned by the application object
 // (app/form_windows.h) through the little it needs of it (form_host.h);
-// the form model reaches it as its observer.
+// the form model reaches it as its observer, its controls' peers as their
+// host (controls/control_host.h).
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
-#include <vector>
-
+#include "platform/win32/controls/control_peer.h"
 #include "platform/win32/program_windows.h"
 #include "platform/win32/win32_dpi.h"
 #include "ui/controls.h"
@@ -17,9 +16,8 @@
 namespace nocturo::win32 {
 
 class FormHost;
-class ControlPeer;
 
-struct FormPeer final : ui::ControlObserver {
+struct FormPeer final : ui::ControlObserver, ControlHost {
   FormPeer(FormHost& host, ui::Form& form);
   ~FormPeer() override;
   FormPeer(const FormPeer&) = delete;
@@ -40,14 +38,12 @@ struct FormPeer final : ui::ControlObserver {
   void Push(ui::Prop what);
   // A timer of the form started, stopped or changed its interval.
   void SyncTimer(ui::Timer& timer);
-  // The peer of a window of the form: a control's, or one of its parts'
-  // (a picker's spin buttons, a combo box's edit).
-  ControlPeer* ControlOfWindow(HWND window) const;
-  // The peer of the control that has the keyboard focus, if it is one of
-  // the form's.
-  ControlPeer* FocusedControl() const { return ControlOfWindow(GetFocus()); }
-  // The peer of one of the form's controls.
-  ControlPeer* PeerOf(const ui::Control& model) const;
+
+  // --- What its controls ask of it (ControlHost; form_window.cpp) ---
+  HINSTANCE Instance() const override;
+  HFONT FontOf(const ui::Control& control) override;
+  HICON ProgramIcon() override;
+  bool ProgramMovesFocus() const override;
 
   // --- Place and size (form_placement.cpp) ---
   // Centred on `area` (screen coordinates), its caption kept on the screen.
@@ -71,20 +67,13 @@ struct FormPeer final : ui::ControlObserver {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // The form's model, window, DPI and controls' peers are ControlHost's.
   FormHost& host;
-  ui::Form& form;
-  HWND hwnd = nullptr;
-  HWND tooltip = nullptr;
-  // Cleared before the window is torn down: from then on no message reaches
-  // the model (a control losing the focus while it is destroyed, say).
-  bool alive = true;
   bool shownOnce = false;
   // A restore that came before the first showing has asked for it.
   bool firstShowingPosted = false;
   // Its taskbar button flashes until the user brings it to the front.
   bool flashing = false;
-  Dpi dpi;  // the window's; its layout is made at 96
-  std::vector<std::unique_ptr<ControlPeer>> controls;
 
  private:
   void CreateControls();

@@ -3,15 +3,10 @@
 // another DPI.
 #include <algorithm>
 
-#include "platform/win32/controls/control_peer.h"
-#include "platform/win32/controls/fonts.h"
-#include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
 #include "ui/layout.h"
 
 namespace nocturo::win32 {
-
-using ui::ControlKind;
 
 void FormPeer::CentreOn(const RECT& area) {
   RECT r;
@@ -77,15 +72,7 @@ void FormPeer::ChangeDpi(int newDpi, const RECT& suggested) {
   RECT frame{0, 0, dpi.Px(width), dpi.Px(height)};
   AdjustForDpi(frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
                static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), dpi);
-  Fonts& fonts = host.ControlFonts();
-  for (auto& cp : controls) {
-    if (!cp->hwnd) continue;
-    HFONT font = fonts.For(cp->model, newDpi);
-    SendMessageW(cp->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    cp->FontChanged(font);
-  }
-  if (tooltip)
-    SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.For(form, newDpi)), FALSE);
+  ShowFontsAtNewDpi(*this);
   // Where the system suggests; the resize lays the controls out anew.
   SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);

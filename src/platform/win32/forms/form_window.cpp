@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/win32/controls/control_peer.h"
+#include "platform/win32/fonts.h"
 #include "platform/win32/forms/focus.h"
 #include "platform/win32/forms/form_host.h"
 #include "platform/win32/forms/form_peer.h"
+#include "platform/win32/program_icons.h"
 #include "platform/win32/text.h"
 #include "ui/layout.h"
 
 namespace nocturo::win32 {
 
 using ui::Control;
-using ui::ControlKind;
 using ui::Prop;
 
 namespace {
@@ -34,7 +34,7 @@ void FrameStyle(ui::BorderStyle border, DWORD& style, DWORD& exStyle) {
 
 }  // namespace
 
-FormPeer::FormPeer(FormHost& host, ui::Form& form) : host(host), form(form) {}
+FormPeer::FormPeer(FormHost& host, ui::Form& form) : ControlHost(form), host(host) {}
 
 FormPeer::~FormPeer() = default;
 
@@ -78,7 +78,7 @@ void FormPeer::CreateWindowAndControls(HWND owner) {
 void FormPeer::CreateControls() {
   int id = kFirstControlId;
   const Control* previous = nullptr;
-  std::vector<HWND> groupBoxes;
+  std::vector<HWND> behind;
   // Tab order is creation order: a container's children in their tab order,
   // then the next container. Every control stands on the form itself, since a
   // group box passes no notifications on to its parent.
@@ -87,16 +87,14 @@ void FormPeer::CreateControls() {
     cp->Create(previous);
     if (cp->hwnd) {
       previous = &c;
-      if (c.kind() == ControlKind::GroupBox) groupBoxes.push_back(cp->hwnd);
+      if (cp->kind.standsBehind) behind.push_back(cp->hwnd);
     }
     c.observer = cp.get();
     controls.push_back(std::move(cp));
   });
-  // A group box is drawn behind the controls that stand in it. It takes no
-  // focus, and every control after it starts a group of its own, so moving it
-  // changes neither Tab nor the arrow keys.
-  for (HWND g : groupBoxes)
-    SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A group box behind all of them.
+  for (HWND h : behind)
+    SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FormPeer::DestroyWindowAndControls() {
@@ -108,20 +106,15 @@ void FormPeer::DestroyWindowAndControls() {
   if (hwnd) DestroyWindow(hwnd);  // its timers and owned tool tip go with it
 }
 
-ControlPeer* FormPeer::ControlOfWindow(HWND window) const {
-  // A picker's spin buttons and a combo box's parts are windows of their own:
-  // walk up to the control the program knows.
-  for (HWND h = window; h && h != hwnd; h = GetParent(h))
-    for (auto& c : controls)
-      if (c->hwnd == h) return c.get();
-  return nullptr;
+HINSTANCE FormPeer::Instance() const { return host.Instance(); }
+
+HFONT FormPeer::FontOf(const Control& control) {
+  return host.ControlFonts().For(control, dpi.value);
 }
 
-ControlPeer* FormPeer::PeerOf(const Control& model) const {
-  for (auto& c : controls)
-    if (&c->model == &model) return c.get();
-  return nullptr;
-}
+HICON FormPeer::ProgramIcon() { return host.Icons().Large(); }
+
+bool FormPeer::ProgramMovesFocus() const { return win32::ProgramMovesFocus(); }
 
 void FormPeer::Push(Prop what) {
   if (!hwnd) return;

@@ -1,4 +1,4 @@
-#include "platform/win32/controls/fonts.h"
+#include "platform/win32/fonts.h"
 
 #include "platform/win32/text.h"
 #include "ui/form.h"
