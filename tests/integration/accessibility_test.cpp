@@ -120,8 +120,9 @@ TEST_F(Accessibility, EveryControlOfTheFourWindowsReadsRight) {
       EXPECT_EQ(a.name, a.value) << a;
     }
 
-    if (const auto role = kRoles.find(a.kind); role != kRoles.end())
+    if (const auto role = kRoles.find(a.kind); role != kRoles.end()) {
       EXPECT_EQ(a.role, role->second) << a;
+    }
 
     if (a.check != "-") {
       const bool checked = a.check == "1";
