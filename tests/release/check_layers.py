@@ -122,11 +122,17 @@ def check_symbols(nm, pairs):
                 if not any(name in built[b][1] for b in below[layer] if b in built):
                     faults.append(f"the {layer} layer uses {name}, defined in the {other} layer; "
                                   f"{layer} builds on {', '.join(sorted(below[layer])) or 'nothing'}")
-    print(f"{len(built)} built layers read")
+    report(f"{len(built)} built layers read", faults,
+           "every layer's objects use only their layer and the ones below")
+
+
+def report(read, faults, verdict):
+    """Prints what was read, then the faults (and exits 1) or the verdict."""
+    print(read)
     if faults:
         print("\n".join(faults))
         sys.exit(1)
-    print("every layer's objects use only their layer and the ones below")
+    print(verdict)
 
 
 def main():
@@ -161,11 +167,8 @@ def main():
                 continue
             faults.append(f"{rel}:{number}: the {layer} layer includes \"{name}\" of the "
                           f"{used} layer; {layer} builds on {', '.join(sorted(below[layer])) or 'nothing'}")
-    print(f"{files} files in {len(LAYERS)} layers")
-    if faults:
-        print("\n".join(faults))
-        sys.exit(1)
-    print("every include stays in its layer or goes to one below")
+    report(f"{files} files in {len(LAYERS)} layers", faults,
+           "every include stays in its layer or goes to one below")
 
 
 if __name__ == "__main__":
