@@ -14,6 +14,12 @@
 
 // The DLL search is restricted to System32 before this runs (dll_search.cpp).
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // DLLs that system DLLs load later for themselves, by bare name, are
+  // loaded from System32 first, so that those loads find them in memory
+  // whatever loader they go through (Wine's imm32 and uxtheme delay-load
+  // these with the search the process started with, the exe's folder first).
+  for (const wchar_t* dll : {L"msimg32.dll", L"ole32.dll"}) nocturo::win32::LoadSystemDll(dll);
+
   // The common controls are loaded here rather than imported: an import
   // would load them, and uxtheme.dll that they import, while the exe itself
   // is loaded, before anything can restrict where Windows looks for them.
