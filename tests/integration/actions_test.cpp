@@ -297,7 +297,7 @@ TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAn
   std::vector<ControlInfo> dialog = ListOf(drive_, kCount);
   ASSERT_NE(Find(dialog, "設定時間になりました。"), nullptr);
   ASSERT_NE(Find(dialog, "秒後に休止します。"), nullptr);
-  const int seconds = CountDownSeconds(drive_);
+  const int seconds = CountDownSecondsShown(drive_);
   EXPECT_TRUE(seconds >= 0 && seconds <= 15) << "seconds shown: " << seconds;
   const ControlInfo* abort = Find(dialog, "中止");
   ASSERT_NE(abort, nullptr);
@@ -345,7 +345,7 @@ TEST_F(CountDownTest, CountDownRunsOutThenTheActionIsCarriedOutAndTheProgramEnds
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(ArmWithPassedTarget());
 
-  const int first = CountDownSeconds(drive_);
+  const int first = CountDownSecondsShown(drive_);
   EXPECT_TRUE(first >= 0 && first <= 15) << "seconds shown: " << first;
   int later = first;
   EXPECT_TRUE(WaitUntil(

@@ -89,7 +89,7 @@ TEST_F(CountDownCloseTest, CloseBoxAltF4AndTheSystemMenuDoNothingAbortStillAbort
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    const int before = CountDownSeconds(drive_);
+    const int before = CountDownSecondsShown(drive_);
     ASSERT_GT(before, 2) << "the count ran low";
     ASSERT_NO_FATAL_FAILURE(way.close());
     EXPECT_TRUE(CountsOnBelow(before)) << "the count stopped at " << before;

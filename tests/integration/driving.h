@@ -197,6 +197,15 @@ inline int CountDownSeconds(const Drive& drive) {
   return -1;
 }
 
+// The same once the driver lists it, read again for up to `within`: one
+// listing of a window that is just being raised can come back empty. -1
+// when no number is shown by then.
+inline int CountDownSecondsShown(const Drive& drive, Millis within = Millis(3000)) {
+  int seconds = -1;
+  WaitUntil([&] { return (seconds = CountDownSeconds(drive)) >= 0; }, within);
+  return seconds;
+}
+
 // Waits until BtnOK reads "設定" again and takes input (the schedule is
 // disarmed); the controls then.
 inline bool WaitDisarmed(const Drive& drive, std::vector<ControlInfo>& all) {

@@ -102,7 +102,7 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
 
   // A click on the question's キャンセル does nothing: a tick later both
   // windows are still up.
-  const int before = CountDownSeconds(drive_);
+  const int before = CountDownSecondsShown(drive_);
   ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "キャンセル", kQuestionTitle));
   EXPECT_TRUE(WaitUntil(
       [&] {
