@@ -14,11 +14,11 @@
 
 // The DLL search is restricted to System32 before this runs (dll_search.cpp).
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  // DLLs that system DLLs load later for themselves, by bare name, are
-  // loaded from System32 first, so that those loads find them in memory
-  // whatever loader they go through (Wine's imm32 and uxtheme delay-load
-  // these with the search the process started with, the exe's folder first).
-  for (const wchar_t* dll : {L"msimg32.dll", L"ole32.dll"}) nocturo::win32::LoadSystemDll(dll);
+  // msimg32, not a known DLL, is loaded by system DLLs later for themselves
+  // by bare name (Wine's uxtheme delay-loads it with the search the process
+  // started with, the exe's folder first): loaded from System32 first, so
+  // that those loads find it in memory whatever loader they go through.
+  nocturo::win32::LoadSystemDll(L"msimg32.dll");
 
   // The common controls are loaded here rather than imported: an import
   // would load them, and uxtheme.dll that they import, while the exe itself

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 // but those below: the test fails on a DLL it loads that is neither here nor
 // there, so that a new one gets planted too.
 const std::vector<std::string> kPlanted{
-    "advapi32.dll", "combase.dll", "comctl32.dll", "gdi32.dll",    "imm32.dll",   "msimg32.dll",
-    "ole32.dll",    "powrprof.dll", "rpcrt4.dll",  "sechost.dll",  "shcore.dll",  "shell32.dll",
-    "shlwapi.dll",  "ucrtbase.dll", "user32.dll",  "uxtheme.dll",  "version.dll", "win32u.dll",
+    "advapi32.dll", "comctl32.dll", "gdi32.dll",   "imm32.dll",    "msimg32.dll",
+    "powrprof.dll", "sechost.dll",  "shcore.dll",  "shell32.dll",  "shlwapi.dll",
+    "ucrtbase.dll", "user32.dll",   "uxtheme.dll", "version.dll",  "win32u.dll",
     "winex11.drv",  "zlib1.dll",
 };
 
@@ -37,6 +37,15 @@ const std::vector<std::string> kPlanted{
 // known DLLs, so planted ones would be loaded here whatever the program does.
 const std::set<std::string> kBeforeTheProgram{"ntdll.dll", "kernelbase.dll", "kernel32.dll",
                                               "msvcrt.dll"};
+
+// Delay-loaded by Wine's imm32 through its loader with the search the
+// process started with, the exe's folder first, rather than the one the
+// program set (Windows' loader follows the program's); its own imports,
+// combase and rpcrt4, are then looked for the same way. All three are known
+// DLLs on Windows, which never takes them from the exe's folder. Planted,
+// they would be loaded here whatever the program does.
+const std::set<std::string> kKnownOnWindowsDelayLoadedByWine{"ole32.dll", "combase.dll",
+                                                             "rpcrt4.dll"};
 
 struct LoadedDll {
   std::string name;  // lower case, "version.dll"
@@ -162,7 +171,8 @@ TEST_F(DllPlantingTest, NoDllBesideTheExeIsLoadedFromTheStartToTheTray) {
       EXPECT_EQ(path, systemDir + dll.name) << dll.name << " from " << dll.path;
     }
     const bool planted = std::find(kPlanted.begin(), kPlanted.end(), dll.name) != kPlanted.end();
-    EXPECT_TRUE(planted || kBeforeTheProgram.count(dll.name))
+    EXPECT_TRUE(planted || kBeforeTheProgram.count(dll.name) ||
+                kKnownOnWindowsDelayLoadedByWine.count(dll.name))
         << dll.name << " is loaded but none is planted: add it to kPlanted";
   }
 }
