@@ -137,8 +137,6 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // The action of the first checked radio button, in the table's order;
   // nullptr when none is checked. Every road to an action starts here.
   const Action* ChosenAction() const;
-  // Whether one of the action radio buttons is checked.
-  bool ActionChosen() const;
   // Whether the platform check found that the machine allows an action.
   bool Allows(const Action& action) const;
 

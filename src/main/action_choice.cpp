@@ -9,8 +9,6 @@ const Action* Tfrmnocturo::ChosenAction() const {
   return nullptr;
 }
 
-bool Tfrmnocturo::ActionChosen() const { return ChosenAction() != nullptr; }
-
 bool Tfrmnocturo::Allows(const Action& action) const {
   return !action.capability || this->*action.capability;
 }

@@ -30,7 +30,7 @@ void Tfrmnocturo::BtnOKClick() {
   }
 
   // Only an action the window shows chosen is armed.
-  if (!ActionChosen()) return;
+  if (!ChosenAction()) return;
   // Fix the action and the wake controls while still unarmed.
   RBClick();
   if (!ConfirmWake()) return;

@@ -17,11 +17,8 @@ class PortHandle final {
   // the call that gave it failed.
   PortHandle(OsPort& os, Handle handle) noexcept
       : os_(os), handle_(handle == kInvalidHandleValue ? kNullHandle : handle) {}
-  PortHandle(PortHandle&& other) noexcept
-      : os_(other.os_), handle_(std::exchange(other.handle_, kNullHandle)) {}
   PortHandle(const PortHandle&) = delete;
   PortHandle& operator=(const PortHandle&) = delete;
-  PortHandle& operator=(PortHandle&&) = delete;
   ~PortHandle() { Close(); }
 
   Handle Get() const noexcept { return handle_; }

@@ -163,12 +163,7 @@ TEST_F(CountDownCloseTest, ASecondStartBringsTheSwitchsCountDownToTheFrontNotThe
 
   Child& second = StartNocturo();
   EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        std::optional<WindowState> s = StateOf(drive_, kCount);
-        return s && s->foreground;
-      },
-      Millis(3000)))
+  EXPECT_TRUE(WaitForeground(drive_, kCount))
       << "the count-down is not in front";
   std::optional<WindowState> main = StateOf(drive_, kMain);
   ASSERT_TRUE(main.has_value());

@@ -128,6 +128,17 @@ inline std::optional<WindowState> StateOf(const Drive& drive, const std::vector<
   return WindowState{f[0] == "1", f[1] == "1", f[2] == "1", f[3] == "1"};
 }
 
+// Waits until the window is the one the user works in.
+inline bool WaitForeground(const Drive& drive, const std::vector<std::string>& window,
+                           Millis bound = Millis(3000)) {
+  return WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive, window);
+        return s && s->foreground;
+      },
+      bound);
+}
+
 // Clicks a radio button or check box and waits until its mark is `checked`.
 inline void SetMark(const Drive& drive, const std::string& caption, bool checked) {
   std::vector<ControlInfo> all = ListOf(drive, kMain);

@@ -170,12 +170,7 @@ TEST_F(TrayTest, ASecondStartBringsTheWaitingWindowBack) {
   Child& second = StartNocturo();
   EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
   EXPECT_TRUE(WaitRestored()) << "the waiting window did not come back";
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        std::optional<WindowState> s = StateOf(drive_, kMain);
-        return s && s->foreground;
-      },
-      Millis(3000)))
+  EXPECT_TRUE(WaitForeground(drive_, kMain))
       << "the window came back behind others";
   EXPECT_TRUE(WaitUntil([&] { return !TrayShown(drive_); }, Millis(3000))) << "the icon stayed";
   EXPECT_TRUE(Has(drive_, kMain, "停止")) << "the schedule was not kept";
