@@ -137,7 +137,9 @@ std::optional<std::string> ConditionWatch::Begin(const Condition& c, std::int64_
     case ConditionKind::ProgramEnds: {
       if (c.program.empty()) return "終わりを待つプログラムを選んでください。";
       if (AllDigits(c.program)) {
-        const auto pid = static_cast<std::uint32_t>(std::stoull(c.program));
+        std::uint64_t digits = 0;
+        for (char ch : c.program) digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+        const auto pid = static_cast<std::uint32_t>(digits);
         auto process = std::make_unique<PortHandle>(os_, os_.OpenProcess(kSynchronize, false, pid));
         if (!*process || os_.WaitForSingleObject(process->Get(), 0) == kWaitObject0)
           return "プロセス " + c.program + " は動いていないため、終わりを待てません。";
@@ -196,6 +198,7 @@ bool ConditionWatch::Met(std::int64_t utc) {
       if (!octets || elapsedMs <= 0) return false;
       // A counter that went back (an interface gone) starts the count again.
       const std::uint64_t bytes = *octets >= lastOctets_ ? *octets - lastOctets_ : 0;
+      const std::int64_t busyUntil = lastUtc_;
       lastOctets_ = *octets;
       lastUtc_ = utc;
       const std::uint64_t threshold =
@@ -208,7 +211,8 @@ bool ConditionWatch::Met(std::int64_t utc) {
       }
       // A network quiet from the start is not a download that ended.
       if (!busy_) return false;
-      if (quietSince_ == 0) quietSince_ = utc;
+      // Quiet from the end of the last busy reading.
+      if (quietSince_ == 0) quietSince_ = busyUntil;
       return (utc - quietSince_) / kFileTimeUnitsPerMs >=
              static_cast<std::int64_t>(c_.quietMinutes) * kMillisecondsInMinute;
     }

@@ -2,7 +2,14 @@
 // user's last input, the network's byte counters, the battery, and the
 // programs with a window for the user to choose from. Each is one cheap read
 // a tick; nothing here runs unless such a condition is chosen.
+// The interface table (MIB_IF_TABLE2) is declared for Vista and later only;
+// its functions are looked up at run time, so no import depends on this.
+#if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0600
+#endif
 #include <winsock2.h>
+#include <ws2ipdef.h>
 #include <windows.h>
 // The interface table wants the Windows and socket types first.
 #include <iphlpapi.h>
