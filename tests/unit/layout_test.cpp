@@ -43,7 +43,7 @@ TEST_F(MainWindowLayout, AtDesignSizeNothingMoves) {
   EXPECT_EQ(Snapshot(form), design);
   EXPECT_EQ(Show(ui::FormRect(form.BtnOK)), "85,233 60x25");
   EXPECT_EQ(Show(ui::FormRect(form.BtnCancel)), "160,233 60x25");
-  EXPECT_EQ(Show(ui::FormRect(form.CmbCond)), "10,204 120x20");
+  EXPECT_EQ(Show(ui::FormRect(form.CmbCond)), "10,204 132x20");
   EXPECT_EQ(Show(ui::FormRect(form.DTPWakeTime)), "108,140 100x20");
 }
 

@@ -71,10 +71,10 @@ const ControlRow kLayout[] = {
     // The row of what the schedule waits for, below the group box; with the
     // moment chosen only the list of kinds shows.
     {"PnlCond", "frmnocturo", ControlKind::Panel, "", {0, 200, 222, 28}, 1, true},
-    {"LblCondUnit", "PnlCond", ControlKind::Label, "", {184, 8, 28, 12}, -1, false},
-    {"CmbCond", "PnlCond", ControlKind::ComboBox, "", {10, 4, 120, 20}, 0, true},
-    {"EdtCond", "PnlCond", ControlKind::Edit, "", {135, 4, 45, 20}, 1, false},
-    {"CmbProgram", "PnlCond", ControlKind::ComboBox, "", {135, 4, 77, 20}, 2, false},
+    {"LblCondUnit", "PnlCond", ControlKind::Label, "", {188, 8, 24, 12}, -1, false},
+    {"CmbCond", "PnlCond", ControlKind::ComboBox, "", {10, 4, 132, 20}, 0, true},
+    {"EdtCond", "PnlCond", ControlKind::Edit, "", {146, 4, 38, 20}, 1, false},
+    {"CmbProgram", "PnlCond", ControlKind::ComboBox, "", {146, 4, 66, 20}, 2, false},
     {"Pnl01", "frmnocturo", ControlKind::Panel, "", {0, 228, 222, 35}, 2, true},
     {"BtnOK", "Pnl01", ControlKind::Button, "設定", {85, 5, 60, 25}, 0, true},
     {"BtnCancel", "Pnl01", ControlKind::Button, "終了", {160, 5, 60, 25}, 1, true},
