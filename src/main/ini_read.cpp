@@ -4,6 +4,7 @@
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
+#include "main/condition_settings.h"
 
 namespace nocturo {
 namespace {
@@ -20,12 +21,18 @@ void Tfrmnocturo::IniRead() {
   NoticeMinutes =
       ParseMinuteList(ini.ReadString(kSectionNotice, kKeyMinutes, kBuiltInNoticeMinutes))
           .value_or(BuiltInNoticeMinutes());
+  // What the schedule waits for by default; the window shows it.
+  WaitCondition = ReadCondition(ini);
+  ShowCondition();
+  if (WaitCondition.kind == ConditionKind::ProgramEnds) FillProgramList();
 }
 
 void Tfrmnocturo::UseBuiltInDefaults() {
   Defaults& defaults = *this;
   defaults = BuiltInDefaults();
   NoticeMinutes = BuiltInNoticeMinutes();
+  WaitCondition = Condition{};
+  ShowCondition();
 }
 
 }  // namespace nocturo

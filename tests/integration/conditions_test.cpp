@@ -4,6 +4,7 @@
 // and a mouse move starts the minute again, loopback traffic is no download,
 // and a machine without a battery is told so, nothing armed.
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,8 @@ TEST_F(ConditionsTest, NotepadEndedBringsTheCountDownWithinTwoSeconds) {
   ASSERT_TRUE(WaitUntil([&] { return CountDownShown(); }, Millis(5000))) << "no count-down";
   const auto after = duration_cast<milliseconds>(Clock::now() - ended).count();
   EXPECT_LE(after, 2000) << "the count-down came " << after << " ms after notepad ended";
+  RecordProperty("countdown_ms_after_notepad_ended", std::to_string(after));
+  std::printf("the count-down %lld ms after notepad ended\n", static_cast<long long>(after));
   ASSERT_NO_FATAL_FAILURE(AbortAndQuit(app));
 
   // The process opened to wait on (SYNCHRONIZE), its handle asked with no
@@ -163,6 +166,7 @@ TEST_F(ConditionsTest, AMinuteWithoutInputBringsTheCountDownAndAMoveStartsItAgai
   ASSERT_TRUE(WaitUntil([&] { return CountDownShown(); }, Millis(10000)))
       << "no count-down a minute after the last input";
   const auto quiet = duration_cast<milliseconds>(Clock::now() - lastInput).count();
+  std::printf("the count-down %lld ms after the last input\n", static_cast<long long>(quiet));
   EXPECT_GE(quiet, 59000);
   EXPECT_LE(quiet, 63000);
   (void)armed;
