@@ -104,6 +104,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // and while it waits for a condition, the watch that reads it.
   Condition WaitCondition;
   ConditionWatch ConditionWait;
+  // What the settings file holds of it, for the defaults dialog.
+  Condition DefCondition;
 
   // Start-up.
   void FormCreate();

@@ -22,7 +22,8 @@ void Tfrmnocturo::IniRead() {
       ParseMinuteList(ini.ReadString(kSectionNotice, kKeyMinutes, kBuiltInNoticeMinutes))
           .value_or(BuiltInNoticeMinutes());
   // What the schedule waits for by default; the window shows it.
-  WaitCondition = ReadCondition(ini);
+  DefCondition = ReadCondition(ini);
+  WaitCondition = DefCondition;
   ShowCondition();
   if (WaitCondition.kind == ConditionKind::ProgramEnds) FillProgramList();
 }
@@ -31,7 +32,7 @@ void Tfrmnocturo::UseBuiltInDefaults() {
   Defaults& defaults = *this;
   defaults = BuiltInDefaults();
   NoticeMinutes = BuiltInNoticeMinutes();
-  WaitCondition = Condition{};
+  DefCondition = WaitCondition = Condition{};
   ShowCondition();
 }
 
