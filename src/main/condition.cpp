@@ -15,12 +15,12 @@ constexpr std::int64_t kMillisecondsInMinute = 60 * 1000;
 
 const std::vector<ConditionKindRow> kKinds = {
     {ConditionKind::Moment, "moment", "予定時間になったら", "", "", 0, 0},
-    {ConditionKind::ProgramEnds, "afterexit", "プログラムが終わったら", "", "終わりを待つプログラム",
+    {ConditionKind::ProgramEnds, "afterexit", "プログラム終了後", "", "終わりを待つプログラム",
      0, 0},
     {ConditionKind::UserIdle, "idle", "操作がなくなったら", "分", "操作がない時間（分）", 1, 1440},
-    {ConditionKind::NetworkQuiet, "netquiet", "ダウンロードが終わったら", "分",
+    {ConditionKind::NetworkQuiet, "netquiet", "ダウンロード終了後", "分",
      "通信が止まってからの時間（分）", 1, 1440},
-    {ConditionKind::BatteryLow, "battery", "バッテリーが減ったら", "%", "バッテリー残量（%）", 1,
+    {ConditionKind::BatteryLow, "battery", "バッテリー低下時", "%", "バッテリー残量（%）", 1,
      99},
 };
 

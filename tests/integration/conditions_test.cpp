@@ -5,6 +5,7 @@
 // and a machine without a battery is told so, nothing armed.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,6 +191,13 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
               "head -c 200000 /dev/zero | curl -s -o /dev/null --data-binary @- "
               "http://127.0.0.1:18765/ ; done"},
              {.stdoutFile = "/dev/null", .stdinPipe = false, .quiet = true});
+  const auto loopbackBytes = [] {
+    std::ifstream in("/sys/class/net/lo/statistics/rx_bytes");
+    unsigned long long n = 0;
+    in >> n;
+    return n;
+  };
+  const unsigned long long before = loopbackBytes();
   Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_NO_FATAL_FAILURE(ChooseKind(3));
@@ -200,6 +208,10 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
       << "loopback traffic ended a download";
   load.Kill();
   server.Kill();
+  // The loopback did carry more than the rate the whole time.
+  const unsigned long long carried = loopbackBytes() - before;
+  std::printf("loopback carried %llu bytes meanwhile\n", carried);
+  EXPECT_GT(carried, 75ull * 50 * 1024);
   ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
   ASSERT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "停止"); }, Millis(5000)));
   ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
