@@ -194,7 +194,8 @@ void TfrmnocturoSet::BtnOKClick() {
   WriteDefaults(ini, written);
   // A file that never had the section gets it only when a condition is
   // chosen: saving the moment changes no more of the file than before.
-  if (condition_.kind != ConditionKind::Moment || ini.ReadString(kSectionCondition, kKeyKind, "") != "")
+  if (condition_.kind != ConditionKind::Moment ||
+      ini.ReadString(kSectionCondition, kKeyKind, "") != "")
     WriteCondition(ini, condition_);
   ini.UpdateFile();
   main_.DefCondition = condition_;

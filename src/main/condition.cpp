@@ -15,13 +15,12 @@ constexpr std::int64_t kMillisecondsInMinute = 60 * 1000;
 
 const std::vector<ConditionKindRow> kKinds = {
     {ConditionKind::Moment, "moment", "予定時間になったら", "", "", 0, 0},
-    {ConditionKind::ProgramEnds, "afterexit", "プログラム終了後", "", "終わりを待つプログラム",
-     0, 0},
+    {ConditionKind::ProgramEnds, "afterexit", "プログラム終了後", "", "終わりを待つプログラム", 0,
+     0},
     {ConditionKind::UserIdle, "idle", "操作がなくなったら", "分", "操作がない時間（分）", 1, 1440},
     {ConditionKind::NetworkQuiet, "netquiet", "ダウンロード終了後", "分",
      "通信が止まってからの時間（分）", 1, 1440},
-    {ConditionKind::BatteryLow, "battery", "バッテリー低下時", "%", "バッテリー残量（%）", 1,
-     99},
+    {ConditionKind::BatteryLow, "battery", "バッテリー低下時", "%", "バッテリー残量（%）", 1, 99},
 };
 
 bool AllDigits(const std::string& s) {
@@ -47,10 +46,14 @@ const ConditionKindRow* RowOfKey(const std::string& key) {
 
 std::int32_t* ValueSlot(Condition& c) {
   switch (c.kind) {
-    case ConditionKind::UserIdle: return &c.idleMinutes;
-    case ConditionKind::NetworkQuiet: return &c.quietMinutes;
-    case ConditionKind::BatteryLow: return &c.batteryPercent;
-    default: return nullptr;
+    case ConditionKind::UserIdle:
+      return &c.idleMinutes;
+    case ConditionKind::NetworkQuiet:
+      return &c.quietMinutes;
+    case ConditionKind::BatteryLow:
+      return &c.batteryPercent;
+    default:
+      return nullptr;
   }
 }
 
@@ -64,10 +67,14 @@ std::string ConditionWords(const Condition& c) {
   switch (c.kind) {
     case ConditionKind::ProgramEnds:
       return (AllDigits(c.program) ? "プロセス " + c.program : c.program) + " の終了後";
-    case ConditionKind::UserIdle: return "操作がなくなって" + n + "分後";
-    case ConditionKind::NetworkQuiet: return "ダウンロードが終わって" + n + "分後";
-    case ConditionKind::BatteryLow: return "バッテリー残量" + n + "%以下";
-    case ConditionKind::Moment: break;
+    case ConditionKind::UserIdle:
+      return "操作がなくなって" + n + "分後";
+    case ConditionKind::NetworkQuiet:
+      return "ダウンロードが終わって" + n + "分後";
+    case ConditionKind::BatteryLow:
+      return "バッテリー残量" + n + "%以下";
+    case ConditionKind::Moment:
+      break;
   }
   return "";
 }
@@ -100,8 +107,7 @@ bool ConditionWatch::OpenProcessesOfName() {
   for (bool more = os_.Process32First(snapshot.Get(), entry); more;
        more = os_.Process32Next(snapshot.Get(), entry)) {
     if (ImageNameKey(entry.szExeFile) != wanted) continue;
-    if (std::find(processIds_.begin(), processIds_.end(), entry.th32ProcessID) !=
-        processIds_.end())
+    if (std::find(processIds_.begin(), processIds_.end(), entry.th32ProcessID) != processIds_.end())
       continue;
     auto process = std::make_unique<PortHandle>(
         os_, os_.OpenProcess(kSynchronize, false, entry.th32ProcessID));
@@ -133,7 +139,8 @@ std::optional<std::string> ConditionWatch::Begin(const Condition& c, std::int64_
   End();
   c_ = c;
   switch (c.kind) {
-    case ConditionKind::Moment: break;
+    case ConditionKind::Moment:
+      break;
     case ConditionKind::ProgramEnds: {
       if (c.program.empty()) return "終わりを待つプログラムを選んでください。";
       if (AllDigits(c.program)) {
@@ -148,7 +155,8 @@ std::optional<std::string> ConditionWatch::Begin(const Condition& c, std::int64_
       } else {
         const bool opened = OpenProcessesOfName();
         if (!opened || processes_.empty()) {
-          const std::string why = opened ? "は動いていないため" : "の終わりを知ることができないため";
+          const std::string why =
+              opened ? "は動いていないため" : "の終わりを知ることができないため";
           End();
           return c.program + " " + why + "、終わりを待てません。";
         }
@@ -186,8 +194,10 @@ std::optional<std::string> ConditionWatch::Begin(const Condition& c, std::int64_
 bool ConditionWatch::Met(std::int64_t utc) {
   if (!watching_) return false;
   switch (c_.kind) {
-    case ConditionKind::Moment: return false;
-    case ConditionKind::ProgramEnds: return ProcessesEnded();
+    case ConditionKind::Moment:
+      return false;
+    case ConditionKind::ProgramEnds:
+      return ProcessesEnded();
     case ConditionKind::UserIdle: {
       const std::optional<std::uint32_t> idle = os_.IdleMilliseconds();
       return idle && *idle >= static_cast<std::uint64_t>(c_.idleMinutes) * kMillisecondsInMinute;
@@ -201,9 +211,8 @@ bool ConditionWatch::Met(std::int64_t utc) {
       const std::int64_t busyUntil = lastUtc_;
       lastOctets_ = *octets;
       lastUtc_ = utc;
-      const std::uint64_t threshold =
-          static_cast<std::uint64_t>(std::max(c_.quietKBps, 1)) * 1024 *
-          static_cast<std::uint64_t>(elapsedMs) / 1000;
+      const std::uint64_t threshold = static_cast<std::uint64_t>(std::max(c_.quietKBps, 1)) * 1024 *
+                                      static_cast<std::uint64_t>(elapsedMs) / 1000;
       if (bytes >= threshold) {
         busy_ = true;
         quietSince_ = 0;

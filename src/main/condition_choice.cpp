@@ -106,7 +106,8 @@ void Tfrmnocturo::MissedCondition() {
   const Action* action = ActionOfCode(ActionCode);
   app_.ShowMessage("「" + ConditionWords(WaitCondition) +
                    "」の条件は、コンピューターが動いていなかったか時計が進められた間に満たされた"
-                   "ため、" + (action ? action->notDoneWords : "") + "しませんでした。");
+                   "ため、" +
+                   (action ? action->notDoneWords : "") + "しませんでした。");
 }
 
 }  // namespace nocturo

@@ -6,11 +6,10 @@
 namespace nocturo {
 
 void Tfrmnocturo::HoldShutdownWithReason() {
-  const std::string when =
-      WaitsForCondition()
-          ? ConditionWords(WaitCondition) +
-                (WaitCondition.kind == ConditionKind::BatteryLow ? "で" : "に")
-          : DateTimeText(os_, TargetTime) + "に";
+  const std::string when = WaitsForCondition()
+                               ? ConditionWords(WaitCondition) +
+                                     (WaitCondition.kind == ConditionKind::BatteryLow ? "で" : "に")
+                               : DateTimeText(os_, TargetTime) + "に";
   os_.ShutdownBlockReasonCreate(app_.WindowHandle(*this), when + ActionLabel + "します");
   // Let go on every road out of waiting even if the system said no: a
   // refusal is not reported, and letting go of nothing does no harm.

@@ -58,6 +58,12 @@ const std::map<std::string, std::string> kFieldNames{
     {"defaults.DTPTime", "予定時間"},
     {"defaults.DTPWakeTime", "復帰時間"},
     {"defaults.EdtCnt", "カウントダウン"},
+    {"main.CmbCond", "実行の条件"},
+    {"main.EdtCond", "条件の値"},
+    {"main.CmbProgram", "終わりを待つプログラム"},
+    {"defaults.CmbCond", "条件"},
+    {"defaults.EdtCond", "条件の値"},
+    {"defaults.EdtProgram", "終わりを待つプログラム"},
 };
 
 // The role each kind of control reads as.

@@ -32,8 +32,8 @@ class ConditionsTest : public ActionTest {
     ASSERT_NE(combo, nullptr);
     std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kMain, "Nocturo", *combo);
     ASSERT_TRUE(at.has_value());
-    ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
-                     "1"}));
+    ASSERT_TRUE(
+        Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "1"}));
     std::vector<std::string> keys{"key", "--delay", "60", "Home"};
     for (int i = 0; i < row; ++i) keys.push_back("Down");
     keys.push_back("Return");

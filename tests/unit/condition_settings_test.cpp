@@ -1,11 +1,12 @@
 // The settings file's [condition] section: what the start-up reads from it
 // (a bad value is the built-in one), and what saving the defaults writes,
 // every other byte of the file kept.
+#include "main/condition_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "main/condition_settings.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {
@@ -41,7 +42,8 @@ const ReadRow kReadRows[] = {
     {"Battery", "[condition]\r\nkind=battery\r\nbattery=15\r\n",
      With(ConditionKind::BatteryLow, "", 10, 5, 15)},
     {"UnknownKind", "[condition]\r\nkind=cpu\r\n", With(ConditionKind::Moment)},
-    {"OutOfRange", "[condition]\r\nkind=idle\r\nidle=0\r\nnetquiet=1441\r\nbattery=100\r\nrate=0\r\n",
+    {"OutOfRange",
+     "[condition]\r\nkind=idle\r\nidle=0\r\nnetquiet=1441\r\nbattery=100\r\nrate=0\r\n",
      With(ConditionKind::UserIdle)},
     {"NotNumbers", "[condition]\r\nkind=battery\r\nidle=x\r\nbattery=ten\r\nrate=\r\n",
      With(ConditionKind::BatteryLow)},
@@ -51,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ConditionRead, ::testing::ValuesIn(kReadRows),
 
 TEST(ConditionWrite, SetsItsKeysAndKeepsTheRest) {
   IniFile ini;
-  ini.SetText("; mine\r\n[condition]\r\nrate=120 ; slow line\r\nkind=moment\r\n\r\n[default]\r\n"
-              "command=reboot\r\n");
+  ini.SetText(
+      "; mine\r\n[condition]\r\nrate=120 ; slow line\r\nkind=moment\r\n\r\n[default]\r\n"
+      "command=reboot\r\n");
   WriteCondition(ini, With(ConditionKind::ProgramEnds, "ffmpeg.exe", 20, 3, 12, 999));
   EXPECT_EQ(ini.Text(),
             "; mine\r\n[condition]\r\nrate=120 ; slow line\r\nkind=afterexit\r\n"

@@ -164,7 +164,9 @@ const MetRow kMetRows[] = {
      },
      [](ConditionTest&, FakeOs&) {}},
     {"BatteryAtThePercent", ConditionKind::BatteryLow, "10",
-     [](FakeOs& os) { os.powerStatus = {kAcLineOffline, 0, 50}; },
+     [](FakeOs& os) {
+       os.powerStatus = {kAcLineOffline, 0, 50};
+     },
      [](ConditionTest& t, Tfrmnocturo& w, FakeOs& os) {
        os.powerStatus.BatteryLifePercent = 11;
        t.Tick(w);
@@ -174,7 +176,9 @@ const MetRow kMetRows[] = {
        os.powerStatus = {kAcLineOffline, 0, kBatteryPercentUnknown};
        t.Tick(w);
      },
-     [](ConditionTest&, FakeOs& os) { os.powerStatus = {kAcLineOffline, 0, 10}; }},
+     [](ConditionTest&, FakeOs& os) {
+       os.powerStatus = {kAcLineOffline, 0, 10};
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, ConditionMet, ::testing::ValuesIn(kMetRows));
 
@@ -357,8 +361,9 @@ TEST_F(ConditionTest, ClosingWhileWaitingAsksAndStopLetsGoOfTheProcess) {
   bool canClose = true;
   w.FormCloseQuery(canClose);
   EXPECT_FALSE(canClose);
-  EXPECT_TRUE(Contains(app.events,
-                       "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？"));
+  EXPECT_TRUE(
+      Contains(app.events,
+               "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？"));
   os.calls.clear();
   w.BtnOKClick();  // 停止
   EXPECT_FALSE(w.Armed);
@@ -421,12 +426,14 @@ TEST_F(ConditionTest, ChoosingAKindShowsItsValueAndNames) {
 TEST_F(ConditionTest, TheProgramListHasEachNameOnceWithItsWindowTitle) {
   os.processes.push_back({0, 500, "notepad.exe"});
   os.processes.push_back({0, 600, "svchost.exe"});
-  os.programWindows = {{1234, "無題 - メモ帳"}, {500, "メモ.txt - メモ帳"}, {77, "タスク バー"},
+  os.programWindows = {{1234, "無題 - メモ帳"},
+                       {500, "メモ.txt - メモ帳"},
+                       {77, "タスク バー"},
                        {9999, "もう無いプロセス"}};
   Tfrmnocturo& w = Shown();
   Choose(w, ConditionKind::ProgramEnds);
-  EXPECT_EQ(w.CmbProgram.Items(),
-            (std::vector<std::string>{"NOTEPAD.EXE（無題 - メモ帳）", "explorer.exe（タスク バー）"}));
+  EXPECT_EQ(w.CmbProgram.Items(), (std::vector<std::string>{"NOTEPAD.EXE（無題 - メモ帳）",
+                                                            "explorer.exe（タスク バー）"}));
   EXPECT_EQ(w.CmbProgram.ItemIndex(), 0);
   EXPECT_EQ(w.WaitCondition.program, "NOTEPAD.EXE");
   w.CmbProgram.UserSelect(1);

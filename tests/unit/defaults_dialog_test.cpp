@@ -343,8 +343,8 @@ TEST_F(DefaultsDialog, TheConditionIsShownWrittenToItsSectionAndCheckedFirst) {
     d.CmbCond.UserSelect(2);
     d.EdtCond.UserText("0");
     d.UserClick(d.BtnOK);
-    EXPECT_EQ(Messages(),
-              std::vector<std::string>{"操作がない時間（分）は 1 から 1440 までの数で入れてください。"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "操作がない時間（分）は 1 から 1440 までの数で入れてください。"});
     EXPECT_EQ(os.files.at(kIni),
               "; mine\r\n[condition]\r\nkind=battery\r\nbattery=20\r\nrate=80\r\n");
     d.EdtCond.UserText("25");

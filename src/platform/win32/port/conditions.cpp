@@ -8,9 +8,9 @@
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600
 #endif
+#include <windows.h>
 #include <winsock2.h>
 #include <ws2ipdef.h>
-#include <windows.h>
 // The interface table wants the Windows and socket types first.
 #include <iphlpapi.h>
 #include <netioapi.h>
