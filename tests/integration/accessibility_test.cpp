@@ -121,6 +121,10 @@ TEST_F(Accessibility, EveryControlOfTheFourWindowsReadsRight) {
       } else {
         ADD_FAILURE() << "a field this test does not know: " << a;
       }
+    } else if (a.kind == "Label" && a.value.empty()) {
+      // A label with no text (the unit beside a condition's value, hidden
+      // while the moment is chosen) has no name.
+      EXPECT_EQ(a.name, "-") << a;
     } else if (a.kind != "Image") {
       // A button, a check box, a radio button or a label: its caption.
       EXPECT_EQ(a.name, a.value) << a;
