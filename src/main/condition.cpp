@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::int64_t kFileTimeUnitsPerMs = 10000;
 constexpr std::int64_t kMillisecondsInMinute = 60 * 1000;
+constexpr std::int64_t kNetworkReadMs = 5000;
 
 const std::vector<ConditionKindRow> kKinds = {
     {ConditionKind::Moment, "moment", "予定時間になったら", "", "", 0, 0},
@@ -203,9 +204,13 @@ bool ConditionWatch::Met(std::int64_t utc) {
       return idle && *idle >= static_cast<std::uint64_t>(c_.idleMinutes) * kMillisecondsInMinute;
     }
     case ConditionKind::NetworkQuiet: {
-      const std::optional<std::uint64_t> octets = os_.NetworkOctets();
+      // The interface table is the dearest reading (under Wine a walk of
+      // every interface through its proxy): once in five seconds is enough
+      // for a wait counted in minutes, and the rate is the average over them.
       const std::int64_t elapsedMs = (utc - lastUtc_) / kFileTimeUnitsPerMs;
-      if (!octets || elapsedMs <= 0) return false;
+      if (elapsedMs < kNetworkReadMs) return false;
+      const std::optional<std::uint64_t> octets = os_.NetworkOctets();
+      if (!octets) return false;
       // A counter that went back (an interface gone) starts the count again.
       const std::uint64_t bytes = *octets >= lastOctets_ ? *octets - lastOctets_ : 0;
       const std::int64_t busyUntil = lastUtc_;

@@ -221,7 +221,9 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
   int reads = 0;
   for (const TracedCall& c : TracedCalls(NocturoLog()))
     if (c.fn == "GetIfTable2") ++reads;
-  EXPECT_GE(reads, 60);
+  // Once in five seconds.
+  EXPECT_GE(reads, 12);
+  EXPECT_LE(reads, 20);
 }
 
 TEST_F(ConditionsTest, WithoutABatteryTheReasonIsToldAndNothingArmed) {

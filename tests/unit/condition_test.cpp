@@ -194,16 +194,23 @@ TEST_F(ConditionTest, ANetworkNeverBusyIsNeverMet) {
   EXPECT_FALSE(CountDownShown(app.events));
 }
 
+// The counters are read once in five seconds, the rate averaged over them.
 TEST_F(ConditionTest, BusyAgainStartsTheQuietMinutesAgain) {
   Tfrmnocturo& w = Armed(ConditionKind::NetworkQuiet, "1");
+  // 200 KB in one second and nothing for four: 40 KB a second, not busy.
   *os.networkOctets += 200 * 1024;
-  Tick(w);
-  for (int i = 0; i < 50; ++i) Tick(w);
-  *os.networkOctets += 200 * 1024;
-  Tick(w);
-  for (int i = 0; i < 50; ++i) Tick(w);
+  for (int i = 0; i < 5; ++i) Tick(w);
+  for (int i = 0; i < 20; ++i) Tick(w, 5);
   EXPECT_FALSE(CountDownShown(app.events));
-  for (int i = 0; i < 10; ++i) Tick(w);
+  // 400 KB in five seconds is busy; quiet after it for 50 s, then busy again.
+  *os.networkOctets += 400 * 1024;
+  Tick(w, 5);
+  for (int i = 0; i < 10; ++i) Tick(w, 5);
+  *os.networkOctets += 400 * 1024;
+  Tick(w, 5);
+  for (int i = 0; i < 11; ++i) Tick(w, 5);
+  EXPECT_FALSE(CountDownShown(app.events));
+  Tick(w, 5);
   EXPECT_TRUE(CountDownShown(app.events));
 }
 
