@@ -320,46 +320,48 @@ TEST_F(ConditionTest, NotMetAfterAGapKeepsWaiting) {
 
 // ------------------------------------------------------------ told everywhere
 
-TEST_F(ConditionTest, TheTipAndTheShutdownReasonNameTheCondition) {
-  const struct {
-    ConditionKind kind;
-    const char* value;
-    const char* tip;
-    const char* reason;
-  } rows[] = {
-      {ConditionKind::ProgramEnds, "notepad.exe", "Nocturo シャットダウン notepad.exe の終了後",
-       "notepad.exe の終了後にシャットダウンします"},
-      {ConditionKind::ProgramEnds, "1234", "Nocturo シャットダウン プロセス 1234 の終了後",
-       "プロセス 1234 の終了後にシャットダウンします"},
-      {ConditionKind::UserIdle, "30", "Nocturo シャットダウン 操作がなくなって30分後",
-       "操作がなくなって30分後にシャットダウンします"},
-      {ConditionKind::NetworkQuiet, "5", "Nocturo シャットダウン ダウンロードが終わって5分後",
-       "ダウンロードが終わって5分後にシャットダウンします"},
-      {ConditionKind::BatteryLow, "15", "Nocturo シャットダウン バッテリー残量15%以下",
-       "バッテリー残量15%以下でシャットダウンします"},
-      // A long name is cut at the tip's 63 bytes, never inside a character.
-      {ConditionKind::ProgramEnds, "a-program-with-a-very-long-image-name.exe",
-       "Nocturo シャットダウン a-program-with-a-very-long-image-name.ex",
-       "a-program-with-a-very-long-image-name.exe の終了後にシャットダウンします"},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.tip);
-    os.powerStatus = {kAcLineOffline, 0, 80};
-    os.processes.push_back({0, 3000, "a-program-with-a-very-long-image-name.exe"});
-    os.running.insert(3000);
-    Tfrmnocturo& w = Armed(r.kind, r.value);
-    ASSERT_TRUE(w.Armed);
-    EXPECT_EQ(os.trayIcons[kTrayIconId], r.tip);
-    ASSERT_EQ(os.blockReasons.size(), 1u);
-    EXPECT_EQ(os.blockReasons.begin()->second, r.reason);
-    w.TaskOut();
-    w.BtnOKClick();
-    EXPECT_TRUE(os.blockReasons.empty());
-    // Gone before the next is made: a window going takes the application's
-    // events with it.
-    this->w.reset();
-  }
+struct ToldRow {
+  ConditionKind kind;
+  const char* value;
+  const char* tip;
+  const char* reason;
+};
+void PrintTo(const ToldRow& r, std::ostream* os) { *os << r.tip; }
+
+class ConditionTold : public ConditionTest, public ::testing::WithParamInterface<ToldRow> {};
+
+TEST_P(ConditionTold, TheTipAndTheShutdownReasonNameTheCondition) {
+  const ToldRow& r = GetParam();
+  os.powerStatus = {kAcLineOffline, 0, 80};
+  os.processes.push_back({0, 3000, "a-program-with-a-very-long-image-name.exe"});
+  os.running.insert(3000);
+  Tfrmnocturo& w = Armed(r.kind, r.value);
+  ASSERT_TRUE(w.Armed);
+  EXPECT_EQ(os.trayIcons[kTrayIconId], r.tip);
+  ASSERT_EQ(os.blockReasons.size(), 1u);
+  EXPECT_EQ(os.blockReasons.begin()->second, r.reason);
+  w.TaskOut();
+  w.BtnOKClick();
+  EXPECT_TRUE(os.blockReasons.empty());
 }
+
+const ToldRow kToldRows[] = {
+    {ConditionKind::ProgramEnds, "notepad.exe", "Nocturo シャットダウン notepad.exe の終了後",
+     "notepad.exe の終了後にシャットダウンします"},
+    {ConditionKind::ProgramEnds, "1234", "Nocturo シャットダウン プロセス 1234 の終了後",
+     "プロセス 1234 の終了後にシャットダウンします"},
+    {ConditionKind::UserIdle, "30", "Nocturo シャットダウン 操作がなくなって30分後",
+     "操作がなくなって30分後にシャットダウンします"},
+    {ConditionKind::NetworkQuiet, "5", "Nocturo シャットダウン ダウンロードが終わって5分後",
+     "ダウンロードが終わって5分後にシャットダウンします"},
+    {ConditionKind::BatteryLow, "15", "Nocturo シャットダウン バッテリー残量15%以下",
+     "バッテリー残量15%以下でシャットダウンします"},
+    // A long name is cut at the tip's 63 bytes, never inside a character.
+    {ConditionKind::ProgramEnds, "a-program-with-a-very-long-image-name.exe",
+     "Nocturo シャットダウン a-program-with-a-very-long-image-name.ex",
+     "a-program-with-a-very-long-image-name.exe の終了後にシャットダウンします"},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, ConditionTold, ::testing::ValuesIn(kToldRows));
 
 TEST_F(ConditionTest, ClosingWhileWaitingAsksAndStopLetsGoOfTheProcess) {
   Tfrmnocturo& w = Armed(ConditionKind::ProgramEnds, "notepad.exe");
