@@ -353,7 +353,7 @@ conditions_run() {
   sleep 2
   echo
   echo "armed waits over ${idle} s each; $("$NOC_WINE" --version), Xvfb; $(nproc) cores; commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
-  printf '%-34s %10s %10s %10s %8s\n' "" "CPU, %" "wake-ups/s" "vol. cs/s" "threads"
+  printf '%-34s %10s %12s %10s %10s %8s\n' "" "CPU, %" "schedstat, %" "wake-ups/s" "vol. cs/s" "threads"
   for name in "moment, a year ahead" "notepad.exe ends" "1440 min without input" "network quiet 1440 min"; do
     case $name in
       moment*) row=0 value= ;;
@@ -373,7 +373,8 @@ conditions_run() {
     xdotool mousemove 1000 740
     read -r -a cost < <(idle_cost "$app")
     drv "${main[@]}" text Nocturo 停止 >/dev/null || die "the schedule did not stay armed"
-    printf '%-34s %10s %10s %10s %8s\n' "$name" "${cost[0]}" "${cost[1]}" "${cost[2]}" "${cost[5]}"
+    printf '%-34s %10s %12s %10s %10s %8s\n' "$name" "${cost[0]}" "${cost[4]}" "${cost[1]}" "${cost[2]}" \
+      "${cost[5]}"
     drv "${main[@]}" restore Nocturo >/dev/null || true
     sleep 1
     drv "${main[@]}" click Nocturo 停止 >/dev/null || true
