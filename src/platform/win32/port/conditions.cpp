@@ -8,9 +8,11 @@
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600
 #endif
-#include <windows.h>
+// The socket headers go before windows.h, which would pull in the old ones.
 #include <winsock2.h>
 #include <ws2ipdef.h>
+// After them.
+#include <windows.h>
 // The interface table wants the Windows and socket types first.
 #include <iphlpapi.h>
 #include <netioapi.h>
