@@ -1,7 +1,8 @@
 // What the conditions besides the moment read while a schedule waits: the
 // user's last input, the network's byte counters, the battery, and the
-// programs with a window for the user to choose from. Each is one cheap read
-// a tick; nothing here runs unless such a condition is chosen.
+// programs with a window for the user to choose from. Each is one read at a
+// tick (the interface table once in five seconds); nothing here runs unless
+// such a condition is chosen.
 // The interface table (MIB_IF_TABLE2) is declared for Vista and later only;
 // its functions are looked up at run time, so no import depends on this.
 #if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
