@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,8 +136,11 @@ TEST_F(ConditionsTest, NotepadEndedBringsTheCountDownWithinTwoSeconds) {
   const std::vector<TracedCall> calls = TracedCalls(NocturoLog());
   int opens = 0, waits = 0, snapshots = 0;
   for (const TracedCall& c : calls) {
-    if (c.fn == "OpenProcess" && !c.args.empty() && c.args[0] == "00100000") ++opens;
-    if (c.fn == "WaitForSingleObject" && c.args.size() == 2 && c.args[1] == "00000000") ++waits;
+    if (c.fn == "OpenProcess" && !c.args.empty() && c.args[0] == "00100000" && !opens++)
+      std::cout << "traced: " << c << "\n";
+    if (c.fn == "WaitForSingleObject" && c.args.size() == 2 && c.args[1] == "00000000" &&
+        !waits++)
+      std::cout << "traced: " << c << "\n";
     if (c.fn == "CreateToolhelp32Snapshot") ++snapshots;
     EXPECT_NE(c.fn, "ExitWindowsEx");
   }
