@@ -69,11 +69,15 @@ if(NOCTURO_SIGN_CERT)
                         "RFC 3161 server that time-stamps the signature.")
   endif()
   find_program(NOCTURO_OSSLSIGNCODE osslsigncode REQUIRED)
+  set(nocturo_sign_pass)
+  if(NOCTURO_SIGN_PASS_FILE)
+    set(nocturo_sign_pass --pass-file ${NOCTURO_SIGN_PASS_FILE})
+  endif()
   set(nocturo_sign_commands
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/sign_exe.py
             ${NOCTURO_PACKAGE_STAGE}/nocturo.exe
             --cert ${NOCTURO_SIGN_CERT} --key ${NOCTURO_SIGN_KEY}
-            $<$<BOOL:${NOCTURO_SIGN_PASS_FILE}>:--pass-file=${NOCTURO_SIGN_PASS_FILE}>
+            ${nocturo_sign_pass}
             --timestamp-url ${NOCTURO_SIGN_TIMESTAMP_URL}
             --url https://github.com/${NOCTURO_RELEASE_REPOSITORY}
             --osslsigncode ${NOCTURO_OSSLSIGNCODE})

@@ -10,9 +10,11 @@ copy of the exe with each, and `osslsigncode verify`, trusting only that
 certificate, must accept the signature: SHA-256, the certificate's subject.
 A byte of the signed exe's code changed afterwards must be refused.
 
-The signature here has no time stamp: this machine reaches no time-stamp
-server, so the test signs with --no-timestamp; a release is signed with
-NOCTURO_SIGN_TIMESTAMP_URL, which package_zip requires.
+This machine reaches no time-stamp server. The test signs twice without a
+time stamp (--no-timestamp), and once with one from a throwaway RFC 3161
+server on 127.0.0.1 (throwaway_tsa.py), through the same --timestamp-url a
+release passes from NOCTURO_SIGN_TIMESTAMP_URL to its CA's real server;
+verify must then also accept the time stamp's own signature.
 """
 
 import os
@@ -21,6 +23,8 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+
+from throwaway_tsa import ThrowawayTsa
 
 SUBJECT = "/CN=Nocturo test signature"
 
@@ -49,8 +53,11 @@ def make_certificate(folder, passphrase=None):
     return cert, key, pass_file
 
 
-def verify(exe, cert):
-    return run(["osslsigncode", "verify", "-CAfile", cert, "-in", exe])
+def verify(exe, cert, tsa_cert=None):
+    command = ["osslsigncode", "verify", "-CAfile", cert, "-in", exe]
+    if tsa_cert:
+        command += ["-TSA-CAfile", tsa_cert]
+    return run(command)
 
 
 def code_offset(exe):
@@ -61,6 +68,51 @@ def code_offset(exe):
         if len(fields) >= 6 and fields[1] == ".text":
             return int(fields[5], 16) + int(fields[2], 16) // 2
     sys.exit(f"no .text section in {exe}:\n{result.stdout}{result.stderr}")
+
+
+def sign_and_verify(sign_script, work, unsigned, label, passphrase, tsa):
+    """Signs a copy of UNSIGNED as package_zip does and verifies it; returns failures."""
+    folder = os.path.join(work, label.replace(" ", "-").replace(",", ""))
+    os.mkdir(folder)
+    cert, key, pass_file = make_certificate(folder, passphrase)
+    exe = os.path.join(folder, "nocturo.exe")
+    shutil.copyfile(unsigned, exe)
+    command = [sys.executable, sign_script, exe, "--cert", cert, "--key", key,
+               "--url", "https://github.com/OWNER/nocturo"]
+    command += ["--timestamp-url", tsa.url] if tsa else ["--no-timestamp"]
+    if pass_file:
+        command += ["--pass-file", pass_file]
+    signing = run(command)
+    if signing.returncode != 0:
+        return [f"{label}: sign_exe.py failed:\n{signing.stdout}{signing.stderr}"]
+    tsa_cert = tsa.cert if tsa else None
+    checked = verify(exe, cert, tsa_cert)
+    out = checked.stdout
+    wanted = ["Signature verification: ok", "Message digest algorithm  : SHA256",
+              f"Subject: {SUBJECT}"]
+    wanted.append("Timestamp Server Signature verification: ok" if tsa
+                  else "Timestamp is not available")
+    missing = [w for w in wanted if w not in out]
+    if checked.returncode != 0 or missing:
+        return [f"{label}: osslsigncode verify did not accept the signature "
+                f"(exit {checked.returncode}, missing {missing}):\n{out}{checked.stderr}"]
+    print(f"signed         {label}: osslsigncode verify: " + "; ".join(wanted[:1] + wanted[3:]))
+
+    # The signature covers the code: one byte changed must be refused.
+    tampered = os.path.join(folder, "tampered.exe")
+    shutil.copyfile(exe, tampered)
+    with open(tampered, "r+b") as f:
+        f.seek(code_offset(tampered))
+        byte = f.read(1)
+        f.seek(-1, os.SEEK_CUR)
+        f.write(bytes([byte[0] ^ 0xFF]))
+    checked = verify(tampered, cert, tsa_cert)
+    if checked.returncode == 0 or "MISMATCH" not in checked.stdout:
+        return [f"{label}: a byte of code changed after signing, and osslsigncode verify "
+                f"finds no digest mismatch:\n{checked.stdout}{checked.stderr}"]
+    print(f"refused        {label}: a byte of .text changed after signing: "
+          "message digest MISMATCH")
+    return []
 
 
 def main():
@@ -78,48 +130,17 @@ def main():
         else:
             print("unsigned       the package's nocturo.exe carries no signature")
 
-        for label, passphrase in (("bare key", None), ("key with a passphrase", "nocturo-test")):
-            folder = os.path.join(work, label.replace(" ", "-"))
-            os.mkdir(folder)
-            cert, key, pass_file = make_certificate(folder, passphrase)
-            exe = os.path.join(folder, "nocturo.exe")
-            shutil.copyfile(unsigned, exe)
-            command = [sys.executable, sign_script, exe, "--cert", cert, "--key", key,
-                       "--no-timestamp", "--url", "https://github.com/OWNER/nocturo"]
-            if pass_file:
-                command += ["--pass-file", pass_file]
-            signing = run(command)
-            if signing.returncode != 0:
-                failures.append(f"{label}: sign_exe.py failed:\n{signing.stdout}{signing.stderr}")
-                continue
-            checked = verify(exe, cert)
-            out = checked.stdout
-            good = (checked.returncode == 0 and "Signature verification: ok" in out
-                    and "Message digest algorithm  : SHA256" in out
-                    and f"Subject: {SUBJECT}" in out)
-            if not good:
-                failures.append(f"{label}: osslsigncode verify did not accept the signature "
-                                f"(exit {checked.returncode}):\n{out}{checked.stderr}")
-                continue
-            print(f"signed         {label}: osslsigncode verify: Signature verification: ok, "
-                  "SHA256, " + SUBJECT)
-
-            # The signature covers the code: one byte changed must be refused.
-            tampered = os.path.join(folder, "tampered.exe")
-            shutil.copyfile(exe, tampered)
-            with open(tampered, "r+b") as f:
-                f.seek(code_offset(tampered))
-                byte = f.read(1)
-                f.seek(-1, os.SEEK_CUR)
-                f.write(bytes([byte[0] ^ 0xFF]))
-            checked = verify(tampered, cert)
-            if checked.returncode == 0 or "MISMATCH" not in checked.stdout:
-                failures.append(f"{label}: a byte of code changed after signing, and "
-                                f"osslsigncode verify finds no digest mismatch:\n"
-                                f"{checked.stdout}{checked.stderr}")
-            else:
-                print(f"refused        {label}: a byte of .text changed after signing: "
-                      "message digest MISMATCH")
+        # (what is signed with, a passphrase, time-stamped by the throwaway server)
+        cases = [("bare key", None, False),
+                 ("key with a passphrase", "nocturo-test", False),
+                 ("bare key, time-stamped", None, True)]
+        tsa_folder = os.path.join(work, "tsa")
+        os.mkdir(tsa_folder)
+        with ThrowawayTsa(tsa_folder) as tsa:
+            for label, passphrase, stamped in cases:
+                failures += sign_and_verify(sign_script, work, unsigned, label, passphrase,
+                                            tsa if stamped else None)
+            failures += [f"the throwaway time-stamp server: {e}" for e in tsa.errors]
     for f in failures:
         print("FAIL:", f)
     sys.exit(1 if failures else 0)
