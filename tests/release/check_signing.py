@@ -1,9 +1,9 @@
 """Signs the released nocturo.exe with a throwaway certificate and verifies it.
 
-    check_signing.py ZIP SIGN_SCRIPT
+    check_signing.py ZIP SIGN_SCRIPT [WINDOWS_CMAKE_CACHE]
 
-ZIP is the package zip: its nocturo.exe must carry no signature (nothing is
-signed without a certificate). A self-signed code-signing certificate is
+ZIP is the package zip: its nocturo.exe must carry no signature unless the
+Windows build (its CMakeCache.txt) is given a certificate, and then one. A self-signed code-signing certificate is
 made here with openssl, once with a bare key and once with a key under a
 passphrase; SIGN_SCRIPT (cmake/sign_exe.py, what package_zip runs) signs a
 copy of the exe with each, and `osslsigncode verify`, trusting only that
@@ -115,18 +115,43 @@ def sign_and_verify(sign_script, work, unsigned, label, passphrase, tsa):
     return []
 
 
+def configured_certificate(cache):
+    """NOCTURO_SIGN_CERT of the Windows build's CMakeCache.txt, "" when unset."""
+    if not cache or not os.path.exists(cache):
+        return ""
+    with open(cache, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("NOCTURO_SIGN_CERT:"):
+                return line.split("=", 1)[1].strip()
+    return ""
+
+
 def main():
     zip_path, sign_script = sys.argv[1], sys.argv[2]
+    win_cache = sys.argv[3] if len(sys.argv) > 3 else None
     failures = []
     with tempfile.TemporaryDirectory(prefix="nocturo-sign.") as work:
         unsigned = os.path.join(work, "nocturo.exe")
         with zipfile.ZipFile(zip_path) as archive, open(unsigned, "wb") as f:
             f.write(archive.read("nocturo.exe"))
-        result = run(["osslsigncode", "extract-signature", "-in", unsigned,
-                      "-out", os.path.join(work, "none.der")])
-        if result.returncode == 0:
-            failures.append(f"{zip_path}: its nocturo.exe carries a signature, with no "
-                            "certificate given")
+        signed = run(["osslsigncode", "extract-signature", "-in", unsigned,
+                      "-out", os.path.join(work, "found.der")]).returncode == 0
+        certificate = configured_certificate(win_cache)
+        if signed != bool(certificate):
+            failures.append(f"{zip_path}: its nocturo.exe carries "
+                            f"{'a' if signed else 'no'} signature, with "
+                            f"{'a certificate (' + certificate + ')' if certificate else 'no certificate'}"
+                            " given to the Windows build")
+        elif signed:
+            # A maintainer's build signed as configured: the test signs an
+            # unsigned copy of the same exe.
+            print(f"signed         the package's nocturo.exe, as configured ({certificate})")
+            stripped = run(["osslsigncode", "remove-signature", "-in", unsigned,
+                            "-out", unsigned + ".unsigned"])
+            if stripped.returncode != 0:
+                failures.append(f"osslsigncode remove-signature failed:\n{stripped.stdout}")
+            else:
+                os.replace(unsigned + ".unsigned", unsigned)
         else:
             print("unsigned       the package's nocturo.exe carries no signature")
 
