@@ -12,6 +12,15 @@ using Call = SystemRequest::Call;
 constexpr SystemRequest ExitWindows(std::uint32_t flags, bool forced) {
   return {.call = Call::ExitWindowsEx, .exitFlags = flags, .forced = forced};
 }
+// NT's: a shutdown the user scheduled is a planned one, of no listed cause.
+constexpr std::uint32_t kPlannedReason =
+    kShtdnReasonMajorOther | kShtdnReasonMinorOther | kShtdnReasonFlagPlanned;
+constexpr SystemRequest ExitWindowsPlanned(std::uint32_t flags) {
+  return {.call = Call::ExitWindowsEx,
+          .exitFlags = flags,
+          .exitReason = kPlannedReason,
+          .forced = true};
+}
 constexpr SystemRequest PowerOffAfterTheShell(std::uint32_t flags) {
   return {.call = Call::ExitWindowsEx, .exitFlags = flags, .endsShellFirst = true};
 }
@@ -42,7 +51,7 @@ constexpr Action kActions[] = {
      .notDoneWords = "ログオフ",
      .defaultsItem = "ログオフ",
      .commandSwitch = "/l",
-     .onNT = ExitWindows(kEwxLogoff, true),
+     .onNT = ExitWindowsPlanned(kEwxLogoff),
      .on9x = ExitWindows(kEwxLogoff, false),
      .capability = nullptr,
      .fallback = nullptr,
@@ -57,7 +66,7 @@ constexpr Action kActions[] = {
      .notDoneWords = "シャットダウン",
      .defaultsItem = "シャットダウン(電源を切る)",
      .commandSwitch = "/sd",
-     .onNT = ExitWindows(kEwxPoweroff, true),
+     .onNT = ExitWindowsPlanned(kEwxPoweroff),
      .on9x = PowerOffAfterTheShell(kEwxPoweroff | kEwxShutdown),
      .capability = nullptr,
      .fallback = nullptr,
@@ -87,7 +96,7 @@ constexpr Action kActions[] = {
      .notDoneWords = "再起動",
      .defaultsItem = "再起動",
      .commandSwitch = "/r",
-     .onNT = ExitWindows(kEwxReboot, true),
+     .onNT = ExitWindowsPlanned(kEwxReboot),
      .on9x = ExitWindows(kEwxReboot, false),
      .capability = nullptr,
      .fallback = nullptr,
@@ -134,7 +143,7 @@ constexpr Action kActions[] = {
      .notDoneWords = "アラーム",
      .defaultsItem = nullptr,
      .commandSwitch = nullptr,
-     .onNT = ExitWindows(kEwxLogoff, true),
+     .onNT = ExitWindowsPlanned(kEwxLogoff),
      .on9x = ExitWindows(kEwxLogoff, false),
      .capability = nullptr,
      .fallback = nullptr,

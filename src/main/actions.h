@@ -34,6 +34,9 @@ struct SystemRequest {
   Call call = Call::None;
   // ExitWindowsEx's flags without the force.
   std::uint32_t exitFlags = 0;
+  // ExitWindowsEx's reason: on NT the System log's record of why (planned,
+  // so that it is not listed as an unexpected shutdown); 9x reserves it, 0.
+  std::uint32_t exitReason = 0;
   // SetSuspendState's hibernate argument.
   bool hibernate = false;
   // Whether the force check box reaches the call: EWX_FORCE, or the sleep

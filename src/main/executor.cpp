@@ -49,7 +49,7 @@ void Tfrmnocturo::shutdown() {
   std::uint32_t error = 0;
   if (request.call == SystemRequest::Call::ExitWindowsEx) {
     if (request.endsShellFirst) expkill();
-    done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), 0);
+    done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), request.exitReason);
     if (!done) error = os_.GetLastError();
   } else {
     PortHandle timer(os_, kNullHandle);

@@ -47,6 +47,10 @@ inline constexpr std::uint32_t kEwxShutdown = 1;
 inline constexpr std::uint32_t kEwxReboot = 2;
 inline constexpr std::uint32_t kEwxForce = 4;
 inline constexpr std::uint32_t kEwxPoweroff = 8;
+// ExitWindowsEx's reason on NT: what the System log records the shutdown as.
+inline constexpr std::uint32_t kShtdnReasonMajorOther = 0;
+inline constexpr std::uint32_t kShtdnReasonMinorOther = 0;
+inline constexpr std::uint32_t kShtdnReasonFlagPlanned = 0x80000000;
 inline constexpr std::uint32_t kEsSystemRequired = 1;
 inline constexpr std::uint32_t kEsDisplayRequired = 2;
 inline constexpr std::uint32_t kEsContinuous = 0x80000000;

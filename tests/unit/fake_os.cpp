@@ -140,7 +140,8 @@ bool FakeOs::AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPri
 }
 
 bool FakeOs::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
-  Log("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reserved) + ")");
+  Log("ExitWindowsEx(" + std::to_string(flags) + ", " +
+      (reserved ? HexText(reserved) : std::string("0")) + ")");
   if (!exitWindowsResult) lastError = failureError;
   return exitWindowsResult;
 }

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](Tfrmnocturo& w, FakeOs& os, FakeApp& app) {
                                 RunPastTheTarget(w, os);
                                 EXPECT_EQ(ActionCalls(os.calls),
-                                          std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+                                          std::vector<std::string>{"ExitWindowsEx(12, 0x80000000)"});
                                 EXPECT_TRUE(app.mainClosed);
                               },
                               true},
