@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   bool CanPowerOff = false;
   bool CanSuspend = false;
   bool CanHibernate = false;
+  // The machine's sleep states as GetPwrCapabilities gave them (NT; none
+  // where it is missing), and whether サスペンド means Modern Standby here:
+  // no S3, and S0 low power idle instead.
+  std::optional<PowerCapabilities> PowerCaps;
+  bool SleepIsModernStandby = false;
   TDateTime TargetTime = 0;
   NotifyIconData TrayData;
   bool InTray = false;
@@ -139,6 +145,9 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   const Action* ChosenAction() const;
   // Whether the platform check found that the machine allows an action.
   bool Allows(const Action& action) const;
+  // What the action asks of the system on this machine: its family's
+  // request, or Modern Standby's where the machine sleeps that way.
+  const SystemRequest* RequestHere(const Action& action) const;
 
   // Executor.
   void shutdown();

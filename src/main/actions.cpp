@@ -35,7 +35,13 @@ constexpr SystemRequest SuspendState(bool hibernate, bool wakeTimer) {
 constexpr SystemRequest SuspendThroughPowerState() {
   return {.call = Call::SetSystemPowerState, .forced = true};
 }
+// Modern Standby has no call to sleep: SetSuspendState(FALSE, ...) there
+// hibernates or does nothing. The display turned off is what the power
+// button does. No force (nothing is ended), and no wake timer: the program
+// ends at once, and its timer with it.
+constexpr SystemRequest DisplayOff() { return {.call = Call::DisplayOff}; }
 constexpr SystemRequest kNothing{};
+constexpr SystemRequest kAsOnNT{};
 
 // RB03 and RB07 are hidden and nothing checks them; their rows still give
 // their codes and words to whatever looks at them. RB03 takes part in the
@@ -53,6 +59,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/l",
      .onNT = ExitWindowsPlanned(kEwxLogoff),
      .on9x = ExitWindows(kEwxLogoff, false),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -68,6 +75,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/sd",
      .onNT = ExitWindowsPlanned(kEwxPoweroff),
      .on9x = PowerOffAfterTheShell(kEwxPoweroff | kEwxShutdown),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -83,6 +91,7 @@ constexpr Action kActions[] = {
      .commandSwitch = nullptr,
      .onNT = kNothing,
      .on9x = kNothing,
+     .onModernStandby = kAsOnNT,
      .capability = &Tfrmnocturo::CanPowerOff,
      .fallback = kShutdown,
      .ntOnly = false,
@@ -98,6 +107,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/r",
      .onNT = ExitWindowsPlanned(kEwxReboot),
      .on9x = ExitWindows(kEwxReboot, false),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -113,6 +123,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/sus",
      .onNT = SuspendState(false, true),
      .on9x = SuspendThroughPowerState(),
+     .onModernStandby = DisplayOff(),
      .capability = &Tfrmnocturo::CanSuspend,
      .fallback = nullptr,
      .ntOnly = false,
@@ -130,6 +141,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/h",
      .onNT = SuspendState(true, true),
      .on9x = SuspendState(true, false),
+     .onModernStandby = kAsOnNT,
      .capability = &Tfrmnocturo::CanHibernate,
      .fallback = nullptr,
      .ntOnly = true,
@@ -145,6 +157,7 @@ constexpr Action kActions[] = {
      .commandSwitch = nullptr,
      .onNT = ExitWindowsPlanned(kEwxLogoff),
      .on9x = ExitWindows(kEwxLogoff, false),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -181,8 +194,11 @@ std::vector<const Action*> DefaultableActions() {
   return actions;
 }
 
-const SystemRequest* RequestOn(const Action& action, std::string_view family) {
-  if (family == "NT") return &action.onNT;
+const SystemRequest* RequestOn(const Action& action, std::string_view family,
+                               bool modernStandby) {
+  if (family == "NT")
+    return modernStandby && action.onModernStandby.call != Call::None ? &action.onModernStandby
+                                                                     : &action.onNT;
   if (family == "9x") return &action.on9x;
   return nullptr;
 }

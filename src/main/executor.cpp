@@ -20,7 +20,7 @@ void Tfrmnocturo::shutdown() {
   // choice that the window no longer shows is no choice.
   const Action* chosen = ChosenAction();
   if (!chosen) return;
-  const SystemRequest& request = *RequestOn(*chosen, OSType);
+  const SystemRequest& request = *RequestHere(*chosen);
   if (request.call == SystemRequest::Call::None) return;
   ActionCode = chosen->code;
 
@@ -51,6 +51,10 @@ void Tfrmnocturo::shutdown() {
     if (request.endsShellFirst) expkill();
     done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), request.exitReason);
     if (!done) error = os_.GetLastError();
+  } else if (request.call == SystemRequest::Call::DisplayOff) {
+    // Modern Standby begins as the display goes off; the system gives no
+    // answer to examine.
+    os_.TurnDisplayOff(app_.WindowHandle(*this));
   } else {
     PortHandle timer(os_, kNullHandle);
     TDateTime wakeMoment = 0;

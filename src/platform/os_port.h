@@ -85,6 +85,24 @@ struct WakeTimerSetting {
   bool operator==(const WakeTimerSetting&) const = default;
 };
 
+// The sleep states SYSTEM_POWER_CAPABILITIES reports (GetPwrCapabilities).
+// A machine with Modern Standby (S0 low power idle, AoAc) has no S1 to S3:
+// its sleep is entered by turning the display off.
+struct PowerCapabilities {
+  bool SystemS1 = false;
+  bool SystemS2 = false;
+  bool SystemS3 = false;
+  bool SystemS4 = false;
+  bool HiberFilePresent = false;
+  bool AoAc = false;
+  bool operator==(const PowerCapabilities&) const = default;
+};
+
+// WM_SYSCOMMAND's SC_MONITORPOWER and its "off" argument.
+inline constexpr std::uint32_t kWmSysCommand = 0x0112;
+inline constexpr std::uint32_t kScMonitorPower = 0xF170;
+inline constexpr std::intptr_t kMonitorPowerOff = 2;
+
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
 inline constexpr std::int32_t kSwShow = 5;
@@ -220,6 +238,14 @@ class OsPort {
   virtual std::uint8_t IsPwrShutdownAllowed() = 0;
   virtual std::uint8_t IsPwrSuspendAllowed() = 0;
   virtual std::uint8_t IsPwrHibernateAllowed() = 0;
+  // GetPwrCapabilities, looked up in powrprof at run time; nullopt where it
+  // is missing or fails.
+  virtual std::optional<PowerCapabilities> GetPwrCapabilities() = 0;
+  // Turns the display off as its idle timeout does, which on a Modern
+  // Standby machine is how the sleep begins: WM_SYSCOMMAND SC_MONITORPOWER 2
+  // sent to the window (SendMessageW), whose default handling asks the
+  // system.
+  virtual void TurnDisplayOff(Handle hwnd) = 0;
 
   // Shutdown privilege. The privilege's name is ASCII.
   virtual Handle GetCurrentProcess() = 0;

@@ -105,6 +105,15 @@ std::uint8_t FakeOs::IsPwrHibernateAllowed() {
   return pwrHibernate;
 }
 
+std::optional<PowerCapabilities> FakeOs::GetPwrCapabilities() {
+  Log("GetPwrCapabilities()");
+  return pwrCapabilities;
+}
+
+void FakeOs::TurnDisplayOff(Handle hwnd) {
+  Log("SendMessageW(" + HexText(hwnd) + ", WM_SYSCOMMAND, SC_MONITORPOWER, 2)");
+}
+
 Handle FakeOs::GetCurrentProcess() {
   Log("GetCurrentProcess()");
   return kProcessPseudo;

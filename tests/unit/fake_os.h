@@ -56,6 +56,8 @@ class FakeOs : public OsPort {
   bool versionOk = true;
   OsVersionInfo version{kOsVersionInfoASize, 10, 0, 19045, kVerPlatformWin32Nt};
   std::uint8_t pwrShutdown = 1, pwrSuspend = 1, pwrHibernate = 1;
+  // GetPwrCapabilities: nullopt as where the function is missing.
+  std::optional<PowerCapabilities> pwrCapabilities;
 
   // OpenProcessToken refused: it answers FALSE and gives no token.
   bool tokenRefused = false;
@@ -123,6 +125,8 @@ class FakeOs : public OsPort {
   std::uint8_t IsPwrShutdownAllowed() override;
   std::uint8_t IsPwrSuspendAllowed() override;
   std::uint8_t IsPwrHibernateAllowed() override;
+  std::optional<PowerCapabilities> GetPwrCapabilities() override;
+  void TurnDisplayOff(Handle hwnd) override;
 
   Handle GetCurrentProcess() override;
   bool OpenProcessToken(Handle process, std::uint32_t access, Handle& token) override;

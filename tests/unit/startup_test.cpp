@@ -65,7 +65,7 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
   EXPECT_EQ(os.calls,
             (std::vector<std::string>{"GetLocaleFormat()", "ReadWholeFile(\"" + kIni + "\")",
                                       "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
-                                      "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
+                                      "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()", "GetPwrCapabilities()",
                                       "ProgramIcons()", "CommandLine()", "CommandLine()"}));
   EXPECT_EQ(form.CountSec, 42);
   EXPECT_FALSE(form.InTray);

@@ -35,12 +35,14 @@ class Win32OsPort final : public OsPort {
 
   // windows.cpp
   void ShowRunningCopy() override;
+  void TurnDisplayOff(Handle hwnd) override;
 
   // power.cpp
   bool GetVersionExA(OsVersionInfo& info) override;
   std::uint8_t IsPwrShutdownAllowed() override;
   std::uint8_t IsPwrSuspendAllowed() override;
   std::uint8_t IsPwrHibernateAllowed() override;
+  std::optional<PowerCapabilities> GetPwrCapabilities() override;
 
   Handle GetCurrentProcess() override;
   bool OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) override;

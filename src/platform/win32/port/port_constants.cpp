@@ -46,6 +46,8 @@ static_assert(kFileAttributeNormal == FILE_ATTRIBUTE_NORMAL);
 static_assert(kReplaceFileWriteThrough == REPLACEFILE_WRITE_THROUGH);
 static_assert(kErrorUnableToMoveReplacement == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
 static_assert(kSwShow == SW_SHOW);
+static_assert(kWmSysCommand == WM_SYSCOMMAND);
+static_assert(kScMonitorPower == SC_MONITORPOWER);
 static_assert(kNimAdd == NIM_ADD);
 static_assert(kNimModify == NIM_MODIFY);
 static_assert(kNimDelete == NIM_DELETE);

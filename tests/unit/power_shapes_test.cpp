@@ -1,0 +1,156 @@
+// The machines the program meets, by the sleep states they report: S3 only,
+// Modern Standby only, Modern Standby with hibernation, neither, the 9x
+// family, and an NT without GetPwrCapabilities. For each: which actions are
+// offered, what サスペンド and 休止状態 ask of the system, and whether
+// 復帰させる can be used.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "window_fixture.h"
+
+namespace nocturo::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const Calls kPrivilege = {
+    "GetCurrentProcess()",
+    "OpenProcessToken(current, 0x28)",
+    "LookupPrivilegeValueA(NULL, \"SeShutdownPrivilege\")",
+    "AdjustTokenPrivileges(0x7000, FALSE, {1, SeShutdownPrivilege, 2}, 16, prev, len=0)",
+    "CloseHandle(0x7000)",
+};
+const char* kDisplayOff = "SendMessageW(0x20, WM_SYSCOMMAND, SC_MONITORPOWER, 2)";
+
+Calls operator+(Calls a, const Calls& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+PowerCapabilities Caps(bool s3, bool s4, bool hiberFile, bool aoac) {
+  PowerCapabilities c;
+  c.SystemS3 = s3;
+  c.SystemS4 = s4;
+  c.HiberFilePresent = hiberFile;
+  c.AoAc = aoac;
+  return c;
+}
+
+struct Shape {
+  const char* name;
+  bool nt;
+  std::uint8_t isPwrSuspend, isPwrHibernate;  // IsPwrSuspendAllowed, IsPwrHibernateAllowed
+  std::optional<PowerCapabilities> caps;
+  // What the program makes of it.
+  bool canSuspend, modernStandby, canHibernate;
+  // The calls of サスペンド and of 休止状態 (forced, 復帰させる unchecked);
+  // empty where the action is not offered.
+  Calls suspend, hibernate;
+  // Whether 復帰させる is usable with each of them chosen.
+  bool wakeWithSuspend, wakeWithHibernate;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+const Shape kShapes[] = {
+    {"S3Only", true, 1, 0, Caps(true, false, false, false), true, false, false,
+     kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"}, {}, true, false},
+    // powercfg /a: "Standby (S0 Low Power Idle)"; IsPwrSuspendAllowed is FALSE.
+    {"ModernStandbyOnly", true, 0, 0, Caps(false, false, false, true), true, true, false,
+     kPrivilege + Calls{kDisplayOff}, {}, false, false},
+    {"ModernStandbyAndHibernation", true, 0, 1, Caps(false, true, true, true), true, true, true,
+     kPrivilege + Calls{kDisplayOff}, kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"},
+     false, true},
+    // Both reported: S3 is the sleep SetSuspendState enters.
+    {"S3AndAoAc", true, 1, 1, Caps(true, true, true, true), true, false, true,
+     kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"},
+     kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"}, true, true},
+    {"Neither", true, 0, 0, Caps(false, false, false, false), false, false, false, {}, {}, false,
+     false},
+    // Windows without GetPwrCapabilities (or a failed call): the IsPwr answers.
+    {"NtWithoutCapabilities", true, 1, 1, std::nullopt, true, false, true,
+     kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"},
+     kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"}, true, true},
+    // 9x is not asked for the states, whatever they would say; no wake timer.
+    {"Win98", false, 1, 0, Caps(false, false, false, true), true, false, false,
+     Calls{"SetSystemPowerState(TRUE, TRUE)"}, {}, false, false},
+};
+
+class PowerShape : public WindowTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  Tfrmnocturo& Start() {
+    const Shape& s = GetParam();
+    if (!s.nt) On9x();
+    os.pwrSuspend = s.isPwrSuspend;
+    os.pwrHibernate = s.isPwrHibernate;
+    os.pwrCapabilities = s.caps;
+    return Shown();
+  }
+};
+
+TEST_P(PowerShape, OffersTheActionsTheMachineHas) {
+  const Shape& s = GetParam();
+  Tfrmnocturo& w = Start();
+  EXPECT_EQ(w.CanSuspend, s.canSuspend);
+  EXPECT_EQ(w.SleepIsModernStandby, s.modernStandby);
+  EXPECT_EQ(w.CanHibernate, s.canHibernate);
+  EXPECT_EQ(w.RB05.Enabled(), s.canSuspend);
+  EXPECT_EQ(w.RB06.Enabled(), s.canHibernate && s.nt);
+}
+
+TEST_P(PowerShape, SuspendAsksWhatTheMachineSleepsBy) {
+  const Shape& s = GetParam();
+  if (s.suspend.empty()) GTEST_SKIP() << "not offered";
+  Tfrmnocturo& w = Start();
+  Choose(w.RB05);
+  EXPECT_EQ(w.ChkWake.Enabled(), s.wakeWithSuspend);
+  w.ChkWake.SetChecked(false);
+  os.calls.clear();
+  w.shutdown();
+  ASSERT_TRUE(callsAtClose.has_value());
+  EXPECT_EQ(*callsAtClose, s.suspend);
+  // Where the sleep is S0 low power idle, SetSuspendState(FALSE, ...) would
+  // hibernate or do nothing.
+  if (s.modernStandby) {
+    EXPECT_TRUE(ActionCalls(*callsAtClose).empty());
+  }
+}
+
+TEST_P(PowerShape, HibernationKeepsSetSuspendState) {
+  const Shape& s = GetParam();
+  if (s.hibernate.empty()) GTEST_SKIP() << "not offered";
+  Tfrmnocturo& w = Start();
+  Choose(w.RB06);
+  EXPECT_EQ(w.ChkWake.Enabled(), s.wakeWithHibernate);
+  w.ChkWake.SetChecked(false);
+  os.calls.clear();
+  w.shutdown();
+  ASSERT_TRUE(callsAtClose.has_value());
+  EXPECT_EQ(*callsAtClose, s.hibernate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, PowerShape, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 復帰させる checked on a Modern Standby machine where it was still usable
+// (hibernation chosen, then サスペンド): the display-off road sets no timer,
+// since the program ends at once and its timer with it.
+TEST_F(WindowTest, ModernStandbySuspendSetsNoWakeTimerEvenWithTheBoxChecked) {
+  os.pwrSuspend = 0;
+  os.pwrCapabilities = Caps(false, true, true, true);
+  Tfrmnocturo& w = Shown();
+  Choose(w.RB06);
+  w.ChkWake.SetChecked(true);
+  Choose(w.RB05);
+  EXPECT_FALSE(w.ChkWake.Enabled());
+  os.calls.clear();
+  w.shutdown();
+  ASSERT_TRUE(callsAtClose.has_value());
+  EXPECT_EQ(*callsAtClose, kPrivilege + Calls{kDisplayOff});
+}
+
+}  // namespace
+}  // namespace nocturo::testing
