@@ -145,6 +145,11 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   const Action* ChosenAction() const;
   // Whether the platform check found that the machine allows an action.
   bool Allows(const Action& action) const;
+  // Why an action the machine does not allow is out of use, in the tip of
+  // its greyed radio button (and of 復帰させる where it cannot be used);
+  // once, at start-up, after the capability rule.
+  std::string UnavailableReason(const Action& action) const;
+  void ExplainUnavailable();
   // What the action asks of the system on this machine: its family's
   // request, or Modern Standby's where the machine sleeps that way.
   const SystemRequest* RequestHere(const Action& action) const;

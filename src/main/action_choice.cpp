@@ -42,6 +42,7 @@ void Tfrmnocturo::ScrChange(const std::string& mode) {
       radio.SetEnabled(false);
       if (action.fallback) (this->*ActionOfCode(action.fallback)->radio).SetChecked(true);
     }
+    ExplainUnavailable();
   }
 
   const Action* chosen = ChosenAction();

@@ -110,5 +110,38 @@ INSTANTIATE_TEST_SUITE_P(Machines, PowerStatesTest,
                                            ShapeCase{"S3", "s3", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Wine's powrprof answers as a desktop without sleep (IsPwrSuspendAllowed 0):
+// サスペンド is greyed, and resting the mouse on it tells why, although a
+// disabled control gets no mouse messages of its own.
+using UnavailableTipTest = ActionTest;
+
+TEST_F(UnavailableTipTest, TheGreyedSuspendSaysWhyWhenTheMouseRestsOnIt) {
+  StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  std::vector<ControlInfo> all = ListOf(drive_, kMain);
+  const ControlInfo* suspend = Find(all, "サスペンド(スタンバイ)");
+  ASSERT_NE(suspend, nullptr);
+  ASSERT_FALSE(suspend->enabled) << "Wine allows a sleep now: the test needs another machine";
+  std::string tip;
+  for (int attempt = 0; attempt < 8 && tip.empty(); ++attempt) {
+    std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kMain, "Nocturo", *suspend);
+    ASSERT_TRUE(at.has_value());
+    Xdo({"mousemove", std::to_string(at->first - 1), std::to_string(at->second - 1), "mousemove",
+         std::to_string(at->first), std::to_string(at->second)});
+    WaitUntil(
+        [&] {
+          for (const std::string& line : drive_({"tips"}).lines) {
+            std::vector<std::string> f = SplitFields(line);
+            if (f.size() == 3 && !f[2].empty()) tip = f[2];
+          }
+          return !tip.empty();
+        },
+        Millis(4000));
+  }
+  Xdo({"mousemove", "600", "700"});
+  EXPECT_EQ(tip, "このコンピューターはスリープ（スタンバイ）に対応していないため、サスペンドできません。");
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+}
+
 }  // namespace
 }  // namespace nocturo::it

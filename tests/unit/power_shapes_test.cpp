@@ -154,3 +154,70 @@ TEST_F(WindowTest, ModernStandbySuspendSetsNoWakeTimerEvenWithTheBoxChecked) {
 
 }  // namespace
 }  // namespace nocturo::testing
+
+namespace nocturo::testing {
+namespace {
+
+constexpr const char* kNoSleep =
+    "このコンピューターはスリープ（スタンバイ）に対応していないため、サスペンドできません。";
+constexpr const char* kHibernationOff =
+    "このコンピューターでは休止状態が無効になっています。管理者としてコマンド プロンプトで"
+    "「powercfg /hibernate on」を実行すると使えるようになります。";
+constexpr const char* kNoHibernation =
+    "このコンピューターは休止状態に対応していないため、休止できません。";
+constexpr const char* kHibernationUnknown =
+    "このコンピューターでは休止状態を使えません。無効になっている場合は、管理者としてコマンド "
+    "プロンプトで「powercfg /hibernate on」を実行すると使えるようになります。";
+constexpr const char* kNoWakeWithStandby =
+    "このコンピューターのサスペンド（モダンスタンバイ）では、復帰させる時刻は使えません。";
+
+struct ReasonRow {
+  const char* name;
+  bool nt;
+  std::uint8_t isPwrSuspend, isPwrHibernate;
+  std::optional<PowerCapabilities> caps;
+  // The tips of サスペンド, 休止状態 and 復帰させる; "" for none.
+  std::string suspend, hibernate, wake;
+};
+void PrintTo(const ReasonRow& r, std::ostream* os) { *os << r.name; }
+
+class UnavailableReason : public WindowTest, public ::testing::WithParamInterface<ReasonRow> {};
+
+TEST_P(UnavailableReason, TheGreyedActionsTipSaysWhy) {
+  const ReasonRow& r = GetParam();
+  if (!r.nt) On9x();
+  os.pwrSuspend = r.isPwrSuspend;
+  os.pwrHibernate = r.isPwrHibernate;
+  os.pwrCapabilities = r.caps;
+  Tfrmnocturo& w = Shown();
+  EXPECT_EQ(w.RB05.showHint ? w.RB05.hint : "", r.suspend);
+  EXPECT_EQ(w.RB06.showHint ? w.RB06.hint : "", r.hibernate);
+  EXPECT_EQ(w.ChkWake.showHint ? w.ChkWake.hint : "", r.wake);
+  // Only a greyed action has a tip.
+  EXPECT_EQ(w.RB05.showHint, !w.RB05.Enabled());
+  EXPECT_EQ(w.RB06.showHint, !w.RB06.Enabled());
+  for (ui::RadioButton* rb : {&w.RB01, &w.RB02, &w.RB04}) EXPECT_FALSE(rb->showHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, UnavailableReason,
+    ::testing::Values(
+        ReasonRow{"S3WithHibernationOff", true, 1, 0, Caps(true, true, false, false), "",
+                  kHibernationOff, ""},
+        ReasonRow{"S3WithoutS4", true, 1, 0, Caps(true, false, false, false), "", kNoHibernation,
+                  ""},
+        ReasonRow{"ModernStandbyOnly", true, 0, 0, Caps(false, false, false, true), "",
+                  kNoHibernation, kNoWakeWithStandby},
+        ReasonRow{"ModernStandbyAndHibernation", true, 0, 1, Caps(false, true, true, true), "", "",
+                  std::string(kNoWakeWithStandby) + "休止状態では使えます。"},
+        ReasonRow{"Neither", true, 0, 0, Caps(false, true, false, false), kNoSleep,
+                  kHibernationOff, ""},
+        ReasonRow{"NtWithoutCapabilities", true, 0, 0, std::nullopt, kNoSleep,
+                  kHibernationUnknown, ""},
+        ReasonRow{"Everything", true, 1, 1, Caps(true, true, true, false), "", "", ""},
+        // 9x: hibernation is NT's; its own answer on sleep.
+        ReasonRow{"Win98", false, 0, 1, std::nullopt, kNoSleep, kHibernateNeedsNtMessage, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nocturo::testing
