@@ -91,6 +91,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   std::vector<std::int32_t> NoticeMinutes;
   std::vector<std::int32_t> PendingNotices;
   bool BlockReasonHeld = false;
+  // Whether the program's own notice may be on the screen.
+  bool NoticeShown = false;
   // While a schedule waits: whether Windows was asked to keep the system from
   // its idle sleep (and has to be told to let go), and the clock at the last
   // tick or at the arming, local and UTC, by which a tick tells a target the
@@ -173,6 +175,11 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // while armed.
   void PlanNotices();
   void ShowDueNotice(TDateTime now);
+  // Whether the shell says a balloon would not be seen now; and the
+  // program's own notice, shown in its place, taken away (the window back,
+  // the count-down, the end of waiting).
+  bool BalloonWouldBeHidden();
+  void CloseOwnNotice();
   void HoldShutdownWithReason();
   void ReleaseShutdownReason();
 

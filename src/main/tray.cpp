@@ -57,8 +57,10 @@ void Tfrmnocturo::TaskOut() {
                    kSwpNoSize | kSwpNoMove | kSwpShowWindow);
   app_.Restore();
   InTray = false;
-  // The user sees the window: no balloon is due any more.
+  // The user sees the window: no balloon is due any more, and the notice
+  // would only stand in front of it or of the count-down.
   PendingNotices.clear();
+  CloseOwnNotice();
 }
 
 void Tfrmnocturo::AskForKeyboardSelection() {

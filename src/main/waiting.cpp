@@ -15,6 +15,7 @@ void Tfrmnocturo::BeginWaiting() {
 
 void Tfrmnocturo::EndWaiting() {
   PendingNotices.clear();
+  CloseOwnNotice();
   ReleaseShutdownReason();
   LetSystemSleep();
 }

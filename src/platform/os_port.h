@@ -129,6 +129,14 @@ inline constexpr std::uint32_t kNotifyIconDataWV1Size = sizeof(void*) == 8 ? 168
 inline constexpr std::uint32_t kNotifyIconDataWV2Size = sizeof(void*) == 8 ? 952 : 936;
 // The tip the program shows: at most 63 bytes of Shift-JIS and the NUL.
 inline constexpr std::uint32_t kTipBytes = 64;
+// SHQueryUserNotificationState's answers (QUERY_USER_NOTIFICATION_STATE).
+inline constexpr std::uint32_t kQunsNotPresent = 1;
+inline constexpr std::uint32_t kQunsBusy = 2;
+inline constexpr std::uint32_t kQunsRunningD3dFullScreen = 3;
+inline constexpr std::uint32_t kQunsPresentationMode = 4;
+inline constexpr std::uint32_t kQunsAcceptsNotifications = 5;
+inline constexpr std::uint32_t kQunsQuietTime = 6;
+inline constexpr std::uint32_t kQunsApp = 7;
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
 inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
@@ -352,6 +360,20 @@ class OsPort {
   virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
   virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                             std::uint32_t flags) = 0;
+  // Whether the user would see a notification now: the shell's answer, one
+  // of kQuns* (SHQueryUserNotificationState, looked up in shell32 at run
+  // time; Vista and later); nullopt where it is missing or fails.
+  virtual std::optional<std::uint32_t> SHQueryUserNotificationState() = 0;
+  // The program's own notice in place of a balloon: a small topmost popup by
+  // the notification area's corner of the work area, titled `title`,
+  // showing `text` in a static control; shown without activation
+  // (SW_SHOWNOACTIVATE, WS_EX_NOACTIVATE), so the keyboard focus stays where
+  // it is; closed by itself after `milliseconds` or by a click. One at a
+  // time: a new one replaces the one shown.
+  virtual void ShowNotice(const std::string& title, const std::string& text,
+                          std::uint32_t milliseconds) = 0;
+  // Closes the notice shown, if any.
+  virtual void CloseNotice() = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
 
   // The reason Windows shows for a window that holds up a log-off or

@@ -97,6 +97,12 @@ class FakeOs : public OsPort {
   // (false: a shell older than balloons).
   std::vector<std::string> balloons;
   bool balloonsOk = true;
+  // SHQueryUserNotificationState's answer; nullopt as where it is missing.
+  std::optional<std::uint32_t> notificationState = kQunsAcceptsNotifications;
+  // The program's own notices, as "title|text|ms", and the one on the
+  // screen now ("" for none).
+  std::vector<std::string> notices;
+  std::string noticeOnScreen;
   // Shutdown-block reasons held now, by window; false: a system before Vista.
   std::map<Handle, std::string> blockReasons;
   bool blockReasonsOk = true;
@@ -185,6 +191,10 @@ class FakeOs : public OsPort {
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  std::optional<std::uint32_t> SHQueryUserNotificationState() override;
+  void ShowNotice(const std::string& title, const std::string& text,
+                  std::uint32_t milliseconds) override;
+  void CloseNotice() override;
 
   // fake_os_text_forms.cpp
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;

@@ -33,6 +33,12 @@ class Win32OsPort final : public OsPort {
   bool CloseHandle(Handle handle) override;
   void Sleep(std::uint32_t milliseconds) override;
 
+  // notice.cpp
+  std::optional<std::uint32_t> SHQueryUserNotificationState() override;
+  void ShowNotice(const std::string& title, const std::string& text,
+                  std::uint32_t milliseconds) override;
+  void CloseNotice() override;
+
   // windows.cpp
   void ShowRunningCopy() override;
   void TurnDisplayOff(Handle hwnd) override;
