@@ -98,6 +98,9 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // tick or at the arming, local and UTC, by which a tick tells a target the
   // machine ran through from one it slept through or the clock jumped past.
   bool SystemHeldAwake = false;
+  // On a Modern Standby machine, the timer that wakes it shortly before the
+  // target while a schedule waits; null when none is set.
+  Handle TargetWakeTimer = kNullHandle;
   TDateTime LastTickTime = 0;
   std::int64_t LastTickUtc = 0;
 
@@ -129,6 +132,14 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void EndWaiting();
   void KeepSystemAwake();
   void LetSystemSleep();
+  // Modern Standby: before arming, whether the user arms all the same where
+  // Windows may stop the program (on battery); the timer that wakes the
+  // machine before the target, set when the wait begins and closed when it
+  // ends; the hold taken again after a wake before the target.
+  bool ConfirmStandbyHold();
+  void SetTargetWakeTimer();
+  void CloseTargetWakeTimer();
+  void WokenBeforeTheTarget();
   // A target that passed while the machine did not run (asleep, or the clock
   // moved forward past it): disarmed and told, never acted on.
   void MissedTarget();

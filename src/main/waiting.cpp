@@ -8,6 +8,7 @@ namespace nocturo {
 void Tfrmnocturo::BeginWaiting() {
   HoldShutdownWithReason();
   KeepSystemAwake();
+  SetTargetWakeTimer();
   // The clock the first tick is compared with.
   LastTickTime = Now();
   LastTickUtc = os_.GetSystemTimeAsFileTime();
@@ -18,6 +19,7 @@ void Tfrmnocturo::EndWaiting() {
   CloseOwnNotice();
   ReleaseShutdownReason();
   LetSystemSleep();
+  CloseTargetWakeTimer();
 }
 
 void Tfrmnocturo::KeepSystemAwake() {

@@ -221,3 +221,150 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace nocturo::testing
+
+// While a schedule waits: what the program holds of the system on each
+// machine, the words before arming, and the hold taken again after a wake.
+namespace nocturo::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The calls that keep the machine up or wake it.
+Calls HoldCalls(const Calls& calls) {
+  Calls out;
+  for (const std::string& c : calls)
+    for (const char* fn : {"SetThreadExecutionState(", "SystemTimeToFileTime(",
+                           "CreateWaitableTimerA(", "SetWaitableTimer(", "CloseHandle(0x7100)"})
+      if (c.rfind(fn, 0) == 0) out.push_back(c.substr(0, c.find('(')) == "SetWaitableTimer"
+                                                  ? c.substr(0, c.find(',')) + ", …" +
+                                                        c.substr(c.rfind(", 0, "))
+                                                  : c);
+  return out;
+}
+
+const std::string kHold = "SetThreadExecutionState(" + std::to_string(kEsContinuous |
+                                                                      kEsSystemRequired) + ")";
+const std::string kLetGo = "SetThreadExecutionState(" + std::to_string(kEsContinuous) + ")";
+// Armed at 10:07:35 for 10:37: woken two minutes before.
+const Calls kWakeBeforeTarget = {"SystemTimeToFileTime(2024-05-01 10:35:00.000)",
+                                 "CreateWaitableTimerA(NULL, FALSE, NULL)",
+                                 "SetWaitableTimer(0x7100, …, 0, NULL, NULL, TRUE)"};
+
+const char* kOnBatteryWords =
+    "Warning: 警告|このコンピューターはバッテリで動いているため、画面が消えるとWindowsがこの"
+    "プログラムを止め、予定時刻（2024/05/01 10:37:00）にシャットダウンできないことがあります。"
+    "確実にシャットダウンするには、電源に接続しておいてください。このまま設定しますか？";
+
+struct HoldRow {
+  const char* name;
+  bool nt;
+  std::uint8_t isPwrSuspend;
+  std::optional<PowerCapabilities> caps;
+  bool onBattery;
+  // The words before arming ("" for none), the calls of arming and of 停止.
+  std::string words;
+  Calls armed, disarmed;
+  // Whether a wake before the target takes the hold again.
+  bool holdsAgain;
+};
+void PrintTo(const HoldRow& r, std::ostream* os) { *os << r.name; }
+
+Calls Plus(Calls a, const Calls& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const HoldRow kHoldRows[] = {
+    {"S3Only", true, 1, Caps(true, false, false, false), true, "", {kHold}, {kLetGo}, false},
+    {"ModernStandbyOnAc", true, 0, Caps(false, false, false, true), false, "",
+     Plus({kHold}, kWakeBeforeTarget), {kLetGo, "CloseHandle(0x7100)"}, true},
+    {"ModernStandbyOnBattery", true, 0, Caps(false, false, false, true), true, kOnBatteryWords,
+     Plus({kHold}, kWakeBeforeTarget), {kLetGo, "CloseHandle(0x7100)"}, true},
+    {"ModernStandbyAndHibernationOnBattery", true, 0, Caps(false, true, true, true), true,
+     kOnBatteryWords, Plus({kHold}, kWakeBeforeTarget), {kLetGo, "CloseHandle(0x7100)"}, true},
+    {"NeitherOnBattery", true, 0, Caps(false, false, false, false), true, "", {kHold}, {kLetGo},
+     false},
+    {"Win98", false, 1, Caps(false, false, false, true), true, "", {kHold}, {kLetGo}, false},
+};
+
+class WaitingHold : public WindowTest, public ::testing::WithParamInterface<HoldRow> {
+ protected:
+  Tfrmnocturo& Start() {
+    const HoldRow& r = GetParam();
+    if (!r.nt) On9x();
+    os.pwrSuspend = r.isPwrSuspend;
+    os.pwrCapabilities = r.caps;
+    os.wakeTimers.onBattery = r.onBattery;
+    return Shown();
+  }
+};
+
+TEST_P(WaitingHold, ArmingSaysWhereWindowsMayStopTheProgramAndHoldsTheMoment) {
+  const HoldRow& r = GetParam();
+  Tfrmnocturo& w = Start();
+  w.BtnOKClick();
+  ASSERT_TRUE(w.Armed);
+  // The word, if any, comes before the window goes to the tray.
+  std::vector<std::string> expected{"Minimize"};
+  if (!r.words.empty()) expected.insert(expected.begin(), r.words);
+  EXPECT_EQ(app.events, expected);
+  EXPECT_EQ(HoldCalls(os.calls), r.armed);
+  os.calls.clear();
+  w.BtnOKClick();  // 停止
+  EXPECT_EQ(HoldCalls(os.calls), r.disarmed);
+}
+
+TEST_P(WaitingHold, AWakeBeforeTheTargetTakesTheHoldAgain) {
+  const HoldRow& r = GetParam();
+  Tfrmnocturo& w = Start();
+  w.BtnOKClick();
+  os.calls.clear();
+  // Ten minutes in standby, then the timer (or the user) wakes the machine.
+  SetNow(At(2024, 5, 1, 10, 17, 35));
+  w.Timer1.Tick();
+  EXPECT_EQ(HoldCalls(os.calls), r.holdsAgain ? Calls{kHold} : Calls{});
+  EXPECT_TRUE(w.Armed) << "the target is still ahead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, WaitingHold, ::testing::ValuesIn(kHoldRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On battery the user may choose not to arm: nothing is held or set.
+TEST_F(WindowTest, ModernStandbyOnBatteryCancelArmsNothing) {
+  os.pwrSuspend = 0;
+  os.pwrCapabilities = Caps(false, false, false, true);
+  os.wakeTimers.onBattery = true;
+  Tfrmnocturo& w = Shown();
+  app.warningAnswers = {ui::WarningAnswer::Cancel};
+  w.BtnOKClick();
+  EXPECT_FALSE(w.Armed);
+  EXPECT_EQ(HoldCalls(os.calls), Calls{});
+  EXPECT_TRUE(w.BtnOK.Enabled());
+}
+
+// Run now (今すぐ実行) waits for nothing: no word, no timer.
+TEST_F(WindowTest, ModernStandbyRunNowNeedsNoHold) {
+  os.pwrSuspend = 0;
+  os.pwrCapabilities = Caps(false, false, false, true);
+  os.wakeTimers.onBattery = true;
+  Tfrmnocturo& w = Shown();
+  w.Chk02.SetChecked(true);
+  w.BtnOKClick();
+  EXPECT_EQ(app.events, std::vector<std::string>{"Closed: frmnocturo"});
+  EXPECT_EQ(HoldCalls(os.calls), Calls{});
+}
+
+// Armed less than two minutes before the target: the display has not gone
+// dark by then; no timer.
+TEST_F(WindowTest, ModernStandbyCloseToTheTargetSetsNoWakeTimer) {
+  os.pwrSuspend = 0;
+  os.pwrCapabilities = Caps(false, false, false, true);
+  Tfrmnocturo& w = Shown();
+  w.TargetTime = At(2024, 5, 1, 10, 9, 0);
+  w.BtnOKClick();
+  ASSERT_TRUE(w.Armed);
+  EXPECT_EQ(HoldCalls(os.calls), Calls{kHold});
+}
+
+}  // namespace
+}  // namespace nocturo::testing
