@@ -1,14 +1,16 @@
 // The program's own notice in place of a balloon, under Wine. Wine's shell
 // answers SHQueryUserNotificationState with "accepts notifications" always
 // (the driver's `quns` shows it); NOCTURO_TEST_NOTIFICATION_STATE=2 stands
-// for a shell that says busy (a full-screen program). Armed five minutes and
-// some seconds ahead, the notice comes at T-5; the clock then jumps four
-// minutes (libfaketime, in a session of its own) and it comes again at T-1.
+// for a shell that says busy (a full-screen program). Armed some minutes
+// ahead, the clock is set just past T-5 and then T-1 (libfaketime, in a
+// session of its own), and the notice comes each time.
 // Each time: on top, not the foreground window (Notepad keeps it), no
 // balloon asked for; a screenshot at 96 and at 144 DPI.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,10 +47,30 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
   const DpiCase& c = GetParam();
   const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
   ASSERT_TRUE(fs::exists(faketime)) << "no libfaketime: scripts/install-deps.sh installs it";
+  // The target: a whole minute seven to eight minutes ahead, as a time of
+  // day; the fake clock is then set just past each lead time.
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t nowSecs = std::chrono::system_clock::to_time_t(now);
+  const std::time_t target = (nowSecs + 8 * 60) / 60 * 60;
+  std::tm local{};
+  localtime_r(&target, &local);
   {
-    std::ofstream out(fs::path(exePath()).replace_extension(".ini"), std::ios::binary);
-    out << "[default]\r\ncommand=shutdown\r\nCount=15\r\nTime=0:05:08\r\nmode=after\r\n";
+    std::tm today{};
+    localtime_r(&nowSecs, &today);
+    if (today.tm_mday != local.tm_mday) GTEST_SKIP() << "the target would be tomorrow";
   }
+  {
+    char time[16];
+    std::strftime(time, sizeof time, "%H:%M:00", &local);
+    std::ofstream out(fs::path(exePath()).replace_extension(".ini"), std::ios::binary);
+    out << "[default]\r\ncommand=shutdown\r\nCount=15\r\nTime=" << time << "\r\nmode=just\r\n";
+  }
+  // The fake clock's offset that makes it `secondsBefore` the target now.
+  auto offsetTo = [&](int secondsBefore) {
+    const std::time_t real =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    return "+" + std::to_string(static_cast<long long>(target - secondsBefore - real)) + "\n";
+  };
   char logPixels[16];
   std::snprintf(logPixels, sizeof logPixels, "%08x", c.dpi);
   OwnSession own(
@@ -143,9 +165,10 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
     EXPECT_EQ(shotTaker.WaitExit(Millis(20000)), 0) << "screenshot";
     std::printf("[ note ] screenshot %s/%s\n", shots.c_str(), shot.c_str());
   };
+  // Just past the five-minute lead, then the one-minute lead.
+  { std::ofstream(clockFile) << offsetTo(5 * 60 - 2); }
   expectNotice(5, "notice-5min-" + std::to_string(c.dpi) + ".png");
-  // Four minutes on: the one-minute lead.
-  { std::ofstream(clockFile) << "+4m\n"; }
+  { std::ofstream(clockFile) << offsetTo(60 - 2); }
   expectNotice(1, "notice-1min-" + std::to_string(c.dpi) + ".png");
 
   const std::vector<TracedCall> calls = TracedCalls(ReadText(log));
