@@ -194,11 +194,10 @@ std::vector<const Action*> DefaultableActions() {
   return actions;
 }
 
-const SystemRequest* RequestOn(const Action& action, std::string_view family,
-                               bool modernStandby) {
+const SystemRequest* RequestOn(const Action& action, std::string_view family, bool modernStandby) {
   if (family == "NT")
     return modernStandby && action.onModernStandby.call != Call::None ? &action.onModernStandby
-                                                                     : &action.onNT;
+                                                                      : &action.onNT;
   if (family == "9x") return &action.on9x;
   return nullptr;
 }

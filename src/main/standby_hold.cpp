@@ -29,9 +29,8 @@ bool Tfrmnocturo::ConfirmStandbyHold() {
   const std::string text =
       "このコンピューターはバッテリで動いているため、画面が消えるとWindowsがこのプログラムを"
       "止め、予定時刻（" +
-      DateTimeText(os_, TargetTime) + "）に" + ActionLabel +
-      "できないことがあります。確実に" + ActionLabel +
-      "するには、電源に接続しておいてください。このまま設定しますか？";
+      DateTimeText(os_, TargetTime) + "）に" + ActionLabel + "できないことがあります。確実に" +
+      ActionLabel + "するには、電源に接続しておいてください。このまま設定しますか？";
   return app_.WarningBox("警告", text) == ui::WarningAnswer::OK;
 }
 

@@ -15,8 +15,10 @@ std::string Tfrmnocturo::UnavailableReason(const Action& action) const {
     // Windows reports S4 with no hibernation file when hibernation was
     // turned off (powercfg /hibernate off); without S4 the machine has none.
     const std::string turnOn =
-        "管理者としてコマンド プロンプトで「powercfg /hibernate on」を実行すると使えるようになります。";
-    if (!PowerCaps) return "このコンピューターでは休止状態を使えません。無効になっている場合は、" + turnOn;
+        "管理者としてコマンド プロンプトで「powercfg /hibernate "
+        "on」を実行すると使えるようになります。";
+    if (!PowerCaps)
+      return "このコンピューターでは休止状態を使えません。無効になっている場合は、" + turnOn;
     if (PowerCaps->SystemS4 && !PowerCaps->HiberFilePresent)
       return "このコンピューターでは休止状態が無効になっています。" + turnOn;
     return "このコンピューターは休止状態に対応していないため、休止できません。";

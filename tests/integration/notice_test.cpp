@@ -67,8 +67,7 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
   }
   // The fake clock's offset that makes it `secondsBefore` the target now.
   auto offsetTo = [&](int secondsBefore) {
-    const std::time_t real =
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t real = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     return "+" + std::to_string(static_cast<long long>(target - secondsBefore - real)) + "\n";
   };
   char logPixels[16];
@@ -139,7 +138,8 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
         [&] {
           label = ListOf(drive, kNotice, "Nocturo");
           return !label.empty() &&
-                 label[0].text.rfind(std::to_string(minutes) + "分後にシャットダウンします（", 0) == 0;
+                 label[0].text.rfind(std::to_string(minutes) + "分後にシャットダウンします（", 0) ==
+                     0;
         },
         Millis(20000)))
         << "no notice; the windows:\n"

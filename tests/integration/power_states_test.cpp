@@ -4,8 +4,8 @@
 // the relay trace and the stand-in's own record show what the program asks.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -58,10 +58,10 @@ TEST_P(PowerStatesTest, SuspendSwitchAsksWhatTheMachineSleepsBy) {
   fs::remove(record);
 
   const std::string log = TestDir() + "/nocturo-power.log";
-  std::unique_ptr<Child> app = own.StartNocturo(
-      exePath(), log,
-      {"WINEDEBUG=+relay", "WINEDLLOVERRIDES=powrprof=n", std::string("NOC_POWER_SHAPE=") + c.shape},
-      {"/sus"});
+  std::unique_ptr<Child> app = own.StartNocturo(exePath(), log,
+                                                {"WINEDEBUG=+relay", "WINEDLLOVERRIDES=powrprof=n",
+                                                 std::string("NOC_POWER_SHAPE=") + c.shape},
+                                                {"/sus"});
   Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
   ASSERT_EQ(drive(On(kCount, {"wait", "Nocturo", "20000"})).exitCode, 0)
       << "no count-down\n"
@@ -139,7 +139,9 @@ TEST_F(UnavailableTipTest, TheGreyedSuspendSaysWhyWhenTheMouseRestsOnIt) {
         Millis(4000));
   }
   Xdo({"mousemove", "600", "700"});
-  EXPECT_EQ(tip, "このコンピューターはスリープ（スタンバイ）に対応していないため、サスペンドできません。");
+  EXPECT_EQ(
+      tip,
+      "このコンピューターはスリープ（スタンバイ）に対応していないため、サスペンドできません。");
   ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
 }
 

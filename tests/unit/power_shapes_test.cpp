@@ -56,11 +56,31 @@ struct Shape {
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 const Shape kShapes[] = {
-    {"S3Only", true, 1, 0, Caps(true, false, false, false), true, false, false,
-     kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"}, {}, true, false},
+    {"S3Only",
+     true,
+     1,
+     0,
+     Caps(true, false, false, false),
+     true,
+     false,
+     false,
+     kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"},
+     {},
+     true,
+     false},
     // powercfg /a: "Standby (S0 Low Power Idle)"; IsPwrSuspendAllowed is FALSE.
-    {"ModernStandbyOnly", true, 0, 0, Caps(false, false, false, true), true, true, false,
-     kPrivilege + Calls{kDisplayOff}, {}, false, false},
+    {"ModernStandbyOnly",
+     true,
+     0,
+     0,
+     Caps(false, false, false, true),
+     true,
+     true,
+     false,
+     kPrivilege + Calls{kDisplayOff},
+     {},
+     false,
+     false},
     {"ModernStandbyAndHibernation", true, 0, 1, Caps(false, true, true, true), true, true, true,
      kPrivilege + Calls{kDisplayOff}, kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"},
      false, true},
@@ -68,15 +88,35 @@ const Shape kShapes[] = {
     {"S3AndAoAc", true, 1, 1, Caps(true, true, true, true), true, false, true,
      kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"},
      kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"}, true, true},
-    {"Neither", true, 0, 0, Caps(false, false, false, false), false, false, false, {}, {}, false,
+    {"Neither",
+     true,
+     0,
+     0,
+     Caps(false, false, false, false),
+     false,
+     false,
+     false,
+     {},
+     {},
+     false,
      false},
     // Windows without GetPwrCapabilities (or a failed call): the IsPwr answers.
     {"NtWithoutCapabilities", true, 1, 1, std::nullopt, true, false, true,
      kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"},
      kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"}, true, true},
     // 9x is not asked for the states, whatever they would say; no wake timer.
-    {"Win98", false, 1, 0, Caps(false, false, false, true), true, false, false,
-     Calls{"SetSystemPowerState(TRUE, TRUE)"}, {}, false, false},
+    {"Win98",
+     false,
+     1,
+     0,
+     Caps(false, false, false, true),
+     true,
+     false,
+     false,
+     Calls{"SetSystemPowerState(TRUE, TRUE)"},
+     {},
+     false,
+     false},
 };
 
 class PowerShape : public WindowTest, public ::testing::WithParamInterface<Shape> {
@@ -210,10 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoHibernation, kNoWakeWithStandby},
         ReasonRow{"ModernStandbyAndHibernation", true, 0, 1, Caps(false, true, true, true), "", "",
                   std::string(kNoWakeWithStandby) + "休止状態では使えます。"},
-        ReasonRow{"Neither", true, 0, 0, Caps(false, true, false, false), kNoSleep,
-                  kHibernationOff, ""},
-        ReasonRow{"NtWithoutCapabilities", true, 0, 0, std::nullopt, kNoSleep,
-                  kHibernationUnknown, ""},
+        ReasonRow{"Neither", true, 0, 0, Caps(false, true, false, false), kNoSleep, kHibernationOff,
+                  ""},
+        ReasonRow{"NtWithoutCapabilities", true, 0, 0, std::nullopt, kNoSleep, kHibernationUnknown,
+                  ""},
         ReasonRow{"Everything", true, 1, 1, Caps(true, true, true, false), "", "", ""},
         // 9x: hibernation is NT's; its own answer on sleep.
         ReasonRow{"Win98", false, 0, 1, std::nullopt, kNoSleep, kHibernateNeedsNtMessage, ""}),
@@ -235,15 +275,15 @@ Calls HoldCalls(const Calls& calls) {
   for (const std::string& c : calls)
     for (const char* fn : {"SetThreadExecutionState(", "SystemTimeToFileTime(",
                            "CreateWaitableTimerA(", "SetWaitableTimer(", "CloseHandle(0x7100)"})
-      if (c.rfind(fn, 0) == 0) out.push_back(c.substr(0, c.find('(')) == "SetWaitableTimer"
-                                                  ? c.substr(0, c.find(',')) + ", …" +
-                                                        c.substr(c.rfind(", 0, "))
-                                                  : c);
+      if (c.rfind(fn, 0) == 0)
+        out.push_back(c.substr(0, c.find('(')) == "SetWaitableTimer"
+                          ? c.substr(0, c.find(',')) + ", …" + c.substr(c.rfind(", 0, "))
+                          : c);
   return out;
 }
 
-const std::string kHold = "SetThreadExecutionState(" + std::to_string(kEsContinuous |
-                                                                      kEsSystemRequired) + ")";
+const std::string kHold =
+    "SetThreadExecutionState(" + std::to_string(kEsContinuous | kEsSystemRequired) + ")";
 const std::string kLetGo = "SetThreadExecutionState(" + std::to_string(kEsContinuous) + ")";
 // Armed at 10:07:35 for 10:37: woken two minutes before.
 const Calls kWakeBeforeTarget = {"SystemTimeToFileTime(2024-05-01 10:35:00.000)",
@@ -276,13 +316,41 @@ Calls Plus(Calls a, const Calls& b) {
 
 const HoldRow kHoldRows[] = {
     {"S3Only", true, 1, Caps(true, false, false, false), true, "", {kHold}, {kLetGo}, false},
-    {"ModernStandbyOnAc", true, 0, Caps(false, false, false, true), false, "",
-     Plus({kHold}, kWakeBeforeTarget), {kLetGo, "CloseHandle(0x7100)"}, true},
-    {"ModernStandbyOnBattery", true, 0, Caps(false, false, false, true), true, kOnBatteryWords,
-     Plus({kHold}, kWakeBeforeTarget), {kLetGo, "CloseHandle(0x7100)"}, true},
-    {"ModernStandbyAndHibernationOnBattery", true, 0, Caps(false, true, true, true), true,
-     kOnBatteryWords, Plus({kHold}, kWakeBeforeTarget), {kLetGo, "CloseHandle(0x7100)"}, true},
-    {"NeitherOnBattery", true, 0, Caps(false, false, false, false), true, "", {kHold}, {kLetGo},
+    {"ModernStandbyOnAc",
+     true,
+     0,
+     Caps(false, false, false, true),
+     false,
+     "",
+     Plus({kHold}, kWakeBeforeTarget),
+     {kLetGo, "CloseHandle(0x7100)"},
+     true},
+    {"ModernStandbyOnBattery",
+     true,
+     0,
+     Caps(false, false, false, true),
+     true,
+     kOnBatteryWords,
+     Plus({kHold}, kWakeBeforeTarget),
+     {kLetGo, "CloseHandle(0x7100)"},
+     true},
+    {"ModernStandbyAndHibernationOnBattery",
+     true,
+     0,
+     Caps(false, true, true, true),
+     true,
+     kOnBatteryWords,
+     Plus({kHold}, kWakeBeforeTarget),
+     {kLetGo, "CloseHandle(0x7100)"},
+     true},
+    {"NeitherOnBattery",
+     true,
+     0,
+     Caps(false, false, false, false),
+     true,
+     "",
+     {kHold},
+     {kLetGo},
      false},
     {"Win98", false, 1, Caps(false, false, false, true), true, "", {kHold}, {kLetGo}, false},
 };

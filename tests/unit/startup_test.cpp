@@ -65,8 +65,9 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
   EXPECT_EQ(os.calls,
             (std::vector<std::string>{"GetLocaleFormat()", "ReadWholeFile(\"" + kIni + "\")",
                                       "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
-                                      "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()", "GetPwrCapabilities()",
-                                      "ProgramIcons()", "CommandLine()", "CommandLine()"}));
+                                      "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
+                                      "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()",
+                                      "CommandLine()"}));
   EXPECT_EQ(form.CountSec, 42);
   EXPECT_FALSE(form.InTray);
   EXPECT_EQ(form.IconLarge, os.largeIcon);

@@ -81,8 +81,8 @@ extern "C" __declspec(dllexport) BOOLEAN WINAPI GetPwrCapabilities(SYSTEM_POWER_
   return TRUE;
 }
 
-extern "C" __declspec(dllexport) BOOLEAN WINAPI SetSuspendState(BOOLEAN hibernate, BOOLEAN force,
-                                                                 BOOLEAN wakeEventsOff) {
+extern "C" __declspec(dllexport) BOOLEAN WINAPI
+    SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeEventsOff) {
   char line[64];
   std::snprintf(line, sizeof line, "SetSuspendState(%d,%d,%d)", hibernate, force, wakeEventsOff);
   Record(line);

@@ -3,9 +3,9 @@
 // small topmost popup in the corner of the work area with the balloon's
 // words, which never takes the activation or the keyboard focus and closes
 // by itself after the balloon's time, or on a click.
-#include "platform/win32/port/os_port_win32.h"
-
 #include <windows.h>
+
+#include "platform/win32/port/os_port_win32.h"
 // After windows.h, which it needs.
 #include <shellapi.h>
 
@@ -124,10 +124,9 @@ void Win32OsPort::ShowNotice(const std::string& title, const std::string& text,
                           nullptr, nullptr, instance, nullptr);
   if (!shown) return;
   // A plain static: it lets the clicks through to the notice.
-  const HWND label = CreateWindowExW(0, L"STATIC", words.c_str(),
-                                     WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, pad, pad,
-                                     textRect.right, textRect.bottom, shown, nullptr, instance,
-                                     nullptr);
+  const HWND label =
+      CreateWindowExW(0, L"STATIC", words.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                      pad, pad, textRect.right, textRect.bottom, shown, nullptr, instance, nullptr);
   if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(noticeFont.Get()), FALSE);
   SetTimer(shown, kCloseTimer, milliseconds, nullptr);
   ShowWindow(shown, SW_SHOWNOACTIVATE);
