@@ -57,6 +57,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   ui::Button BtnOK;
   ui::Button BtnCancel;
   ui::Timer Timer1;
+  // While a Modern Standby sleep waits for its wake timer: every second.
+  ui::Timer TimerWake;
   ui::PopupMenu PopupTime1;
   ui::PopupMenu PopupTime2;
 
@@ -101,6 +103,12 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // On a Modern Standby machine, the timer that wakes it shortly before the
   // target while a schedule waits; null when none is set.
   Handle TargetWakeTimer = kNullHandle;
+  // After a Modern Standby sleep with 復帰させる: the wake timer the program
+  // keeps until it fires, its moment, and whether Windows said it would not
+  // wake for it.
+  Handle StandbyWakeTimer = kNullHandle;
+  TDateTime StandbyWakeMoment = 0;
+  bool StandbyWakeIgnored = false;
   TDateTime LastTickTime = 0;
   std::int64_t LastTickUtc = 0;
 
@@ -170,6 +178,14 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // Executor.
   void shutdown();
   void expkill();
+  // Modern Standby with 復帰させる: the program keeps the wake timer and
+  // looks at it each second (TimerWakeTimer); once it has fired, the
+  // display comes on and the program ends as after any other wake (it
+  // stays when a schedule was armed meanwhile). Closing the window ends the
+  // wait and the timer with it.
+  void AwaitStandbyWake(Handle timer, TDateTime moment, bool ignored);
+  void TimerWakeTimer();
+  void EndStandbyWake();
 
   // Tray.
   void TaskIn();

@@ -37,9 +37,8 @@ constexpr SystemRequest SuspendThroughPowerState() {
 }
 // Modern Standby has no call to sleep: SetSuspendState(FALSE, ...) there
 // hibernates or does nothing. The display turned off is what the power
-// button does. No force (nothing is ended), and no wake timer: the program
-// ends at once, and its timer with it.
-constexpr SystemRequest DisplayOff() { return {.call = Call::DisplayOff}; }
+// button does. No force (nothing is ended); a wake timer as for a sleep.
+constexpr SystemRequest DisplayOff() { return {.call = Call::DisplayOff, .wakeTimer = true}; }
 constexpr SystemRequest kNothing{};
 constexpr SystemRequest kAsOnNT{};
 

@@ -51,10 +51,6 @@ void Tfrmnocturo::shutdown() {
     if (request.endsShellFirst) expkill();
     done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), request.exitReason);
     if (!done) error = os_.GetLastError();
-  } else if (request.call == SystemRequest::Call::DisplayOff) {
-    // Modern Standby begins as the display goes off; the system gives no
-    // answer to examine.
-    os_.TurnDisplayOff(app_.WindowHandle(*this));
   } else {
     PortHandle timer(os_, kNullHandle);
     TDateTime wakeMoment = 0;
@@ -84,6 +80,19 @@ void Tfrmnocturo::shutdown() {
       wakeMoment = SystemTimeToDateTime(st);
     }
 
+    if (request.call == SystemRequest::Call::DisplayOff) {
+      // Modern Standby begins as the display goes off, and the program goes
+      // on at once: the system gives no answer to examine. A wake timer
+      // lives only as long as its handle, so the program stays, paused in
+      // the standby, until the timer has woken the machine.
+      os_.TurnDisplayOff(app_.WindowHandle(*this));
+      if (timer) {
+        AwaitStandbyWake(timer.Release(), wakeMoment, wakeIgnored);
+        return;
+      }
+      Close();
+      return;
+    }
     if (request.call == SystemRequest::Call::SetSystemPowerState)
       done = os_.SetSystemPowerState(true, force);
     else

@@ -109,6 +109,7 @@ void Tfrmnocturo::FormClose() {
   // and nothing is asked of the system.
   if (countDown_) countDown_->SetModalResult(ui::ModalResult::Abort);
   EndWaiting();
+  EndStandbyWake();
   // The icons are the program's shared ones, released when it exits.
 }
 

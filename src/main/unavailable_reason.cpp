@@ -33,14 +33,6 @@ void Tfrmnocturo::ExplainUnavailable() {
     radio.hint = UnavailableReason(action);
     radio.showHint = true;
   }
-  // The display-off road ends the program at once: a wake timer would go
-  // with it, so 復帰させる is not offered with サスペンド here.
-  if (SleepIsModernStandby) {
-    ChkWake.hint =
-        "このコンピューターのサスペンド（モダンスタンバイ）では、復帰させる時刻は使えません。";
-    if (CanHibernate) ChkWake.hint += "休止状態では使えます。";
-    ChkWake.showHint = true;
-  }
 }
 
 }  // namespace nocturo

@@ -209,7 +209,7 @@ bool FakeOs::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t p
 
 std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
   Log("WaitForSingleObject(" + HexText(handle) + ", " + std::to_string(milliseconds) + ")");
-  return 0;
+  return waitResult;
 }
 
 WakeTimerSetting FakeOs::ReadAllowWakeTimers() {

@@ -66,6 +66,9 @@ class FakeOs : public OsPort {
   bool systemPowerResult = true;
   std::uint32_t failureError = 5;  // last error after a refused power call
   Handle timerHandle = 0x7100;
+  // WaitForSingleObject's answer: WAIT_OBJECT_0 (0), or WAIT_TIMEOUT (258)
+  // for a timer that has not fired yet.
+  std::uint32_t waitResult = 0;
   // local = UTC + offset (Japan). The UTC clock is `now` less the offset: a
   // test of daylight saving time or of a new time zone changes both.
   int utcOffsetMinutes = 9 * 60;

@@ -1,8 +1,9 @@
 // The machines the program meets, by the sleep states they report: S3 only,
 // Modern Standby only, Modern Standby with hibernation, neither, the 9x
 // family, and an NT without GetPwrCapabilities. For each: which actions are
-// offered, what サスペンド and 休止状態 ask of the system, and whether
-// 復帰させる can be used.
+// offered, what サスペンド and 休止状態 ask of the system, whether 復帰させる
+// can be used, the tips of what is greyed, and what a waiting schedule
+// holds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -79,11 +80,11 @@ const Shape kShapes[] = {
      false,
      kPrivilege + Calls{kDisplayOff},
      {},
-     false,
+     true,
      false},
     {"ModernStandbyAndHibernation", true, 0, 1, Caps(false, true, true, true), true, true, true,
      kPrivilege + Calls{kDisplayOff}, kPrivilege + Calls{"SetSuspendState(TRUE, TRUE, FALSE)"},
-     false, true},
+     true, true},
     // Both reported: S3 is the sleep SetSuspendState enters.
     {"S3AndAoAc", true, 1, 1, Caps(true, true, true, true), true, false, true,
      kPrivilege + Calls{"SetSuspendState(FALSE, TRUE, FALSE)"},
@@ -175,21 +176,81 @@ TEST_P(PowerShape, HibernationKeepsSetSuspendState) {
 INSTANTIATE_TEST_SUITE_P(Machines, PowerShape, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// 復帰させる checked on a Modern Standby machine where it was still usable
-// (hibernation chosen, then サスペンド): the display-off road sets no timer,
-// since the program ends at once and its timer with it.
-TEST_F(WindowTest, ModernStandbySuspendSetsNoWakeTimerEvenWithTheBoxChecked) {
-  os.pwrSuspend = 0;
-  os.pwrCapabilities = Caps(false, true, true, true);
-  Tfrmnocturo& w = Shown();
-  Choose(w.RB06);
-  w.ChkWake.SetChecked(true);
-  Choose(w.RB05);
-  EXPECT_FALSE(w.ChkWake.Enabled());
+// 復帰させる with a Modern Standby sleep: the display goes off and the
+// program stays, keeping the wake timer, until the timer has fired; then
+// the display comes on and the program ends, as after a wake from S3.
+class StandbyWake : public WindowTest {
+ protected:
+  Tfrmnocturo& SleptWithWake() {
+    os.pwrSuspend = 0;
+    os.pwrCapabilities = Caps(false, false, false, true);
+    Tfrmnocturo& w = Shown();
+    Choose(w.RB05);
+    w.ChkWake.SetChecked(true);
+    w.DTPWakeDate.SetValue(At(2024, 5, 1, 6, 45, 30));
+    w.DTPWakeTime.SetValue(At(2024, 5, 1, 6, 45, 30));
+    os.calls.clear();
+    os.waitResult = 258;  // WAIT_TIMEOUT: not yet
+    w.shutdown();
+    return w;
+  }
+};
+
+TEST_F(StandbyWake, TheProgramKeepsTheTimerUntilItFiresThenWakesTheDisplayAndEnds) {
+  Tfrmnocturo& w = SleptWithWake();
+  const Calls slept = kPrivilege + Calls{"SystemTimeToFileTime(2024-05-01 06:45:00.000)",
+                                         "LocalFileTimeToFileTime(133590195000000000)",
+                                         "CreateWaitableTimerA(NULL, FALSE, NULL)",
+                                         "SetWaitableTimer(0x7100, 133589871000000000, 0, NULL, "
+                                         "NULL, TRUE)",
+                                         kDisplayOff};
+  EXPECT_EQ(os.calls, slept);
+  EXPECT_FALSE(callsAtClose.has_value()) << "the program ended with its timer";
+  EXPECT_TRUE(w.TimerWake.Enabled());
   os.calls.clear();
-  w.shutdown();
+  w.TimerWake.Tick();
+  EXPECT_EQ(os.calls, Calls{"WaitForSingleObject(0x7100, 0)"});
+  EXPECT_FALSE(callsAtClose.has_value());
+  os.waitResult = 0;  // the timer fired
+  os.calls.clear();
+  w.TimerWake.Tick();
   ASSERT_TRUE(callsAtClose.has_value());
-  EXPECT_EQ(*callsAtClose, kPrivilege + Calls{kDisplayOff});
+  EXPECT_EQ(*callsAtClose, (Calls{"WaitForSingleObject(0x7100, 0)", "SetThreadExecutionState(3)",
+                                  "CloseHandle(0x7100)"}));
+  EXPECT_FALSE(w.TimerWake.Enabled());
+}
+
+TEST_F(StandbyWake, ClosingTheWindowMeanwhileEndsTheWaitAndTheTimer) {
+  Tfrmnocturo& w = SleptWithWake();
+  os.calls.clear();
+  w.Close();
+  EXPECT_TRUE(Contains(os.calls, "CloseHandle(0x7100)"));
+  EXPECT_FALSE(w.TimerWake.Enabled());
+}
+
+TEST_F(StandbyWake, AScheduleArmedMeanwhileStaysWhenTheTimerFires) {
+  Tfrmnocturo& w = SleptWithWake();
+  Choose(w.RB02);
+  w.BtnOKClick();
+  ASSERT_TRUE(w.Armed);
+  os.waitResult = 0;
+  w.TimerWake.Tick();
+  EXPECT_FALSE(callsAtClose.has_value());
+  EXPECT_TRUE(w.Armed);
+  EXPECT_TRUE(Contains(os.calls, "CloseHandle(0x7100)"));
+}
+
+// Windows took the timer but said it will not wake for it: told once the
+// moment has come, as after a sleep.
+TEST_F(StandbyWake, AWakeWindowsWouldNotHonourIsToldWhenItsMomentComes) {
+  os.wakeTimerError = kErrorTimerResumeIgnored;
+  Tfrmnocturo& w = SleptWithWake();
+  EXPECT_TRUE(app.events.empty());
+  os.waitResult = 0;
+  w.TimerWake.Tick();
+  ASSERT_FALSE(app.events.empty());
+  EXPECT_EQ(app.events[0].rfind("ShowMessage: Windowsが復帰タイマーを受け付けなかったため", 0), 0u)
+      << app.events[0];
 }
 
 }  // namespace
@@ -208,8 +269,6 @@ constexpr const char* kNoHibernation =
 constexpr const char* kHibernationUnknown =
     "このコンピューターでは休止状態を使えません。無効になっている場合は、管理者としてコマンド "
     "プロンプトで「powercfg /hibernate on」を実行すると使えるようになります。";
-constexpr const char* kNoWakeWithStandby =
-    "このコンピューターのサスペンド（モダンスタンバイ）では、復帰させる時刻は使えません。";
 
 struct ReasonRow {
   const char* name;
@@ -247,9 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonRow{"S3WithoutS4", true, 1, 0, Caps(true, false, false, false), "", kNoHibernation,
                   ""},
         ReasonRow{"ModernStandbyOnly", true, 0, 0, Caps(false, false, false, true), "",
-                  kNoHibernation, kNoWakeWithStandby},
+                  kNoHibernation, ""},
         ReasonRow{"ModernStandbyAndHibernation", true, 0, 1, Caps(false, true, true, true), "", "",
-                  std::string(kNoWakeWithStandby) + "休止状態では使えます。"},
+                  ""},
         ReasonRow{"Neither", true, 0, 0, Caps(false, true, false, false), kNoSleep, kHibernationOff,
                   ""},
         ReasonRow{"NtWithoutCapabilities", true, 0, 0, std::nullopt, kNoSleep, kHibernationUnknown,
