@@ -30,9 +30,9 @@ void Tfrmnocturo::TimerWakeTimer() {
   const bool ignored = StandbyWakeIgnored;
   EndStandbyWake();
   if (ignored) WakeIgnored(StandbyWakeMoment);
-  // A schedule armed meanwhile stays; otherwise the program ends, as after
-  // every action.
-  if (!Armed) Close();
+  // A schedule armed meanwhile, waiting for its target, stays; otherwise
+  // the program ends, as after every action (run now leaves Armed set).
+  if (!Timer1.Enabled()) Close();
 }
 
 void Tfrmnocturo::EndStandbyWake() {

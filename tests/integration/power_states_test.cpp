@@ -4,7 +4,10 @@
 // the relay trace and the stand-in's own record show what the program asks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,8 @@ namespace nocturo::it {
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::vector<std::string> kBox{"--class", "#32770"};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -109,6 +114,94 @@ INSTANTIATE_TEST_SUITE_P(Machines, PowerStatesTest,
                          ::testing::Values(ShapeCase{"ModernStandbyOnly", "aoac", true},
                                            ShapeCase{"S3", "s3", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 復帰させる with a Modern Standby sleep: the display goes off, the program
+// stays with its wake timer, and once the wake moment (two minutes from the
+// current minute) has come it turns the display on and ends. Wine
+// takes the timer with ERROR_TIMER_RESUME_IGNORED, which the program tells
+// at that moment; the stand-in has no power-plan functions, so arming warns
+// first that the plan cannot be read.
+TEST_F(ActionTest, ModernStandbyWakeKeepsTheProgramUntilTheWakeMoment) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  // Two minutes from the current minute, as [wakeup] mode=after counts.
+  const std::time_t wakeAt = now / 60 * 60 + 2 * 60;
+  std::tm local{}, today{};
+  localtime_r(&wakeAt, &local);
+  localtime_r(&now, &today);
+  if (local.tm_mday != today.tm_mday) GTEST_SKIP() << "the wake would be tomorrow";
+  {
+    std::ofstream out(fs::path(exePath()).replace_extension(".ini"), std::ios::binary);
+    out << "[default]\r\ncommand=suspend\r\nCount=3\r\n\r\n[wakeup]\r\nTime=0:02:00\r\n"
+           "mode=after\r\n";
+  }
+  OwnSession own(TestDir(), "default",
+                 "[HKEY_CURRENT_USER\\Software\\Wine\\Debug]\r\n\"RelayInclude\"=\""
+                 "user32.SendMessageW;kernel32.SetWaitableTimer;kernel32.WaitForSingleObject;"
+                 "kernel32.SetThreadExecutionState;kernel32.CloseHandle\"\r\n\r\n");
+  ASSERT_EQ(own.problem(), "");
+  const fs::path system32 = fs::path(TestDir()) / "prefix/drive_c/windows/system32";
+  fs::copy_file(fs::path(session().winBuildDir()) / "standin_powrprof.dll",
+                system32 / "powrprof.dll", fs::copy_options::overwrite_existing);
+  const std::string log = TestDir() + "/nocturo-wake.log";
+  std::unique_ptr<Child> app = own.StartNocturo(
+      exePath(), log, {"WINEDEBUG=+relay", "WINEDLLOVERRIDES=powrprof=n", "NOC_POWER_SHAPE=aoac"});
+  Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
+  ASSERT_EQ(drive(On(kMain, {"wait", "Nocturo", std::to_string(kColdAppear.count())})).exitCode, 0)
+      << ReadFile(log).substr(0, 4000);
+  ASSERT_NO_FATAL_FAILURE(SetMark(drive, "サスペンド(スタンバイ)", true));
+  ASSERT_NO_FATAL_FAILURE(SetMark(drive, "復帰させる", true));
+  ASSERT_NO_FATAL_FAILURE(SetMark(drive, "今すぐ実行", true));
+  ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  ASSERT_EQ(drive(On(kBox, {"wait", "警告", "10000"})).exitCode, 0) << "no word on the power plan";
+  ASSERT_EQ(drive(On(kBox, {"press", "警告", "1"})).exitCode, 0);
+
+  // The display went off and the program stays.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const TracedCall& call : TracedCalls(ReadFile(log)))
+          if (call.fn == "SendMessageW" && call.args.size() == 4 && call.args[1] == "00000112")
+            return true;
+        return false;
+      },
+      Millis(10000)))
+      << "no display-off";
+  std::this_thread::sleep_for(Millis(2000));
+  EXPECT_TRUE(app->Running()) << "the program ended with its wake timer";
+
+  // A minute more, should the program have started in the next minute.
+  const Millis untilWake{(wakeAt - now + 90) * 1000};
+  // The driver's own wait is bounded by its run's; asked again until then.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return drive(On(kBox, {"wait", "Nocturo", "10000"})).exitCode == 0; }, untilWake))
+      << "no word at the wake moment";
+  const std::vector<std::string> told = drive(On(kBox, {"msgbox", "Nocturo"})).lines;
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told[0].rfind("text\tWindowsが復帰タイマーを受け付けなかったため、復帰させる時刻（", 0),
+            0u)
+      << told[0];
+  const auto toldAt = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  EXPECT_GE(toldAt, wakeAt) << "told before the wake moment";
+  std::printf("[ note ] told %lld s after the wake moment computed by the test\n",
+              static_cast<long long>(toldAt - wakeAt));
+  ASSERT_EQ(drive(On(kBox, {"press", "Nocturo", "1"})).exitCode, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !app->Running(); }, Millis(10000)))
+      << "the program did not end after the wake";
+
+  // The timer kept, asked each second, then the display on and the timer closed.
+  std::string timer;
+  bool displayOn = false, closed = false;
+  for (const TracedCall& call : TracedCalls(ReadFile(log))) {
+    if (call.fn == "SetWaitableTimer" && !call.args.empty()) timer = call.args[0];
+    if (call.fn == "SetThreadExecutionState" && !call.args.empty() && call.args[0] == "00000003")
+      displayOn = true;
+    if (call.fn == "CloseHandle" && !timer.empty() && !call.args.empty() && call.args[0] == timer)
+      closed = displayOn;
+  }
+  EXPECT_NE(timer, "");
+  EXPECT_TRUE(displayOn);
+  EXPECT_TRUE(closed) << "the timer closed before the display came on";
+  fs::remove(fs::path(exePath()).replace_extension(".ini"));
+}
 
 // Wine's powrprof answers as a desktop without sleep (IsPwrSuspendAllowed 0):
 // サスペンド is greyed, and resting the mouse on it tells why, although a

@@ -220,6 +220,23 @@ TEST_F(StandbyWake, TheProgramKeepsTheTimerUntilItFiresThenWakesTheDisplayAndEnd
   EXPECT_FALSE(w.TimerWake.Enabled());
 }
 
+// 今すぐ実行 arms and carries out at once: the program ends at the wake.
+TEST_F(StandbyWake, RunNowEndsAtTheWakeToo) {
+  os.pwrSuspend = 0;
+  os.pwrCapabilities = Caps(false, false, false, true);
+  Tfrmnocturo& w = Shown();
+  Choose(w.RB05);
+  w.ChkWake.SetChecked(true);
+  w.Chk02.SetChecked(true);
+  os.waitResult = 258;
+  w.BtnOKClick();
+  ASSERT_FALSE(callsAtClose.has_value());
+  ASSERT_TRUE(w.TimerWake.Enabled());
+  os.waitResult = 0;
+  w.TimerWake.Tick();
+  EXPECT_TRUE(callsAtClose.has_value()) << "the program stayed after the wake";
+}
+
 TEST_F(StandbyWake, ClosingTheWindowMeanwhileEndsTheWaitAndTheTimer) {
   Tfrmnocturo& w = SleptWithWake();
   os.calls.clear();
