@@ -144,8 +144,11 @@ TEST_P(PowerShape, OffersTheActionsTheMachineHas) {
 
 TEST_P(PowerShape, SuspendAsksWhatTheMachineSleepsBy) {
   const Shape& s = GetParam();
-  if (s.suspend.empty()) GTEST_SKIP() << "not offered";
   Tfrmnocturo& w = Start();
+  if (s.suspend.empty()) {
+    EXPECT_FALSE(w.RB05.Enabled()) << "not offered";
+    return;
+  }
   Choose(w.RB05);
   EXPECT_EQ(w.ChkWake.Enabled(), s.wakeWithSuspend);
   w.ChkWake.SetChecked(false);
@@ -162,8 +165,11 @@ TEST_P(PowerShape, SuspendAsksWhatTheMachineSleepsBy) {
 
 TEST_P(PowerShape, HibernationKeepsSetSuspendState) {
   const Shape& s = GetParam();
-  if (s.hibernate.empty()) GTEST_SKIP() << "not offered";
   Tfrmnocturo& w = Start();
+  if (s.hibernate.empty()) {
+    EXPECT_FALSE(w.RB06.Enabled()) << "not offered";
+    return;
+  }
   Choose(w.RB06);
   EXPECT_EQ(w.ChkWake.Enabled(), s.wakeWithHibernate);
   w.ChkWake.SetChecked(false);
