@@ -203,6 +203,47 @@ TEST_F(ActionTest, ModernStandbyWakeKeepsTheProgramUntilTheWakeMoment) {
   fs::remove(fs::path(exePath()).replace_extension(".ini"));
 }
 
+// Waiting on a Modern Standby machine: arming sets a resume-capable timer
+// two minutes before the target besides the system-required hold (Wine
+// reports the AC line on, so no battery word comes first).
+TEST_F(ActionTest, ModernStandbyWaitSetsAWakeTimerBeforeTheTarget) {
+  OwnSession own(TestDir(), "default",
+                 "[HKEY_CURRENT_USER\\Software\\Wine\\Debug]\r\n\"RelayInclude\"=\""
+                 "kernel32.CreateWaitableTimerA;kernel32.SetWaitableTimer;"
+                 "kernel32.SetThreadExecutionState\"\r\n\r\n");
+  ASSERT_EQ(own.problem(), "");
+  const fs::path system32 = fs::path(TestDir()) / "prefix/drive_c/windows/system32";
+  fs::copy_file(fs::path(session().winBuildDir()) / "standin_powrprof.dll",
+                system32 / "powrprof.dll", fs::copy_options::overwrite_existing);
+  const std::string log = TestDir() + "/nocturo-hold.log";
+  std::unique_ptr<Child> app = own.StartNocturo(
+      exePath(), log, {"WINEDEBUG=+relay", "WINEDLLOVERRIDES=powrprof=n", "NOC_POWER_SHAPE=aoac"});
+  Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
+  ASSERT_EQ(drive(On(kMain, {"wait", "Nocturo", std::to_string(kColdAppear.count())})).exitCode, 0)
+      << ReadFile(log).substr(0, 4000);
+  ASSERT_EQ(drive(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  ASSERT_TRUE(WaitUntil([&] { return TrayShown(drive); }, Millis(5000)))
+      << "arming did not put the program into the tray\n"
+      << ReadFile(log).substr(0, 2000);
+  std::vector<TracedCall> calls;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        calls = TracedCalls(ReadFile(log));
+        return CallsAny(calls, "SetWaitableTimer");
+      },
+      Millis(5000)))
+      << Listing(calls);
+  for (const TracedCall& call : calls) {
+    std::ostringstream line;
+    line << call;
+    std::printf("[ relay ] %s\n", line.str().c_str());
+  }
+  ExpectCallSequence(calls, {"SetThreadExecutionState(80000001)",
+                             "CreateWaitableTimerA(00000000,00000000,00000000) -> @timer",
+                             // The due time is behind a pointer; period 0, resume TRUE.
+                             "SetWaitableTimer(@timer,*,00000000,00000000,00000000,00000001)"});
+}
+
 // Wine's powrprof answers as a desktop without sleep (IsPwrSuspendAllowed 0):
 // サスペンド is greyed, and resting the mouse on it tells why, although a
 // disabled control gets no mouse messages of its own.
