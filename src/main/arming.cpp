@@ -38,7 +38,7 @@ void Tfrmnocturo::BtnOKClick() {
   RBClick();
   // A condition that cannot be waited for is told, and nothing is armed.
   if (!TakeCondition()) return;
-  if (!ConfirmWake()) {
+  if (!ConfirmWake() || !ConfirmStandbyHold()) {
     ConditionWait.End();
     return;
   }
@@ -95,6 +95,7 @@ void Tfrmnocturo::Timer1Timer() {
     // The clock went back: the target stays where it was, further away now,
     // and the balloons before it are due again.
     if (wentBack && InTray) PlanNotices();
+    if (!ranThrough) WokenBeforeTheTarget();
     ShowDueNotice(now);
     return;
   }

@@ -8,6 +8,7 @@ namespace nocturo {
 void Tfrmnocturo::BeginWaiting() {
   HoldShutdownWithReason();
   KeepSystemAwake();
+  SetTargetWakeTimer();
   // The clock the first tick is compared with.
   LastTickTime = Now();
   LastTickUtc = os_.GetSystemTimeAsFileTime();
@@ -16,8 +17,10 @@ void Tfrmnocturo::BeginWaiting() {
 void Tfrmnocturo::EndWaiting() {
   PendingNotices.clear();
   ConditionWait.End();
+  CloseOwnNotice();
   ReleaseShutdownReason();
   LetSystemSleep();
+  CloseTargetWakeTimer();
 }
 
 void Tfrmnocturo::KeepSystemAwake() {

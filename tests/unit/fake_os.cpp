@@ -105,6 +105,15 @@ std::uint8_t FakeOs::IsPwrHibernateAllowed() {
   return pwrHibernate;
 }
 
+std::optional<PowerCapabilities> FakeOs::GetPwrCapabilities() {
+  Log("GetPwrCapabilities()");
+  return pwrCapabilities;
+}
+
+void FakeOs::TurnDisplayOff(Handle hwnd) {
+  Log("SendMessageW(" + HexText(hwnd) + ", WM_SYSCOMMAND, SC_MONITORPOWER, 2)");
+}
+
 Handle FakeOs::GetCurrentProcess() {
   Log("GetCurrentProcess()");
   return kProcessPseudo;
@@ -140,7 +149,8 @@ bool FakeOs::AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPri
 }
 
 bool FakeOs::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
-  Log("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reserved) + ")");
+  Log("ExitWindowsEx(" + std::to_string(flags) + ", " +
+      (reserved ? HexText(reserved) : std::string("0")) + ")");
   if (!exitWindowsResult) lastError = failureError;
   return exitWindowsResult;
 }
@@ -202,7 +212,7 @@ std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseco
   constexpr std::uint32_t kWaitTimeout = 0x102;
   if (handle >= 0x8000 && running.count(static_cast<std::uint32_t>(handle - 0x8000)))
     return kWaitTimeout;
-  return 0;
+  return waitResult;
 }
 
 WakeTimerSetting FakeOs::ReadAllowWakeTimers() {
