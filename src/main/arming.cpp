@@ -75,7 +75,11 @@ void Tfrmnocturo::Timer1Timer() {
   LastTickUtc = utc;
   if (WaitsForCondition()) {
     // For a condition the count-down is the warning: no balloons before it.
-    if (!ConditionWait.Met(utc)) return;
+    if (!ConditionWait.Met(utc)) {
+      // Back from a standby that may have ended the hold: taken again.
+      if (!ranThrough) WokenBeforeTheTarget();
+      return;
+    }
     Timer1.SetEnabled(false);
     EndWaiting();
     if (InTray) TaskOut();
