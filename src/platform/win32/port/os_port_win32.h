@@ -35,6 +35,7 @@ class Win32OsPort final : public OsPort {
 
   // windows.cpp
   void ShowRunningCopy() override;
+  bool CancelRunningCopy() override;
 
   // power.cpp
   bool GetVersionExA(OsVersionInfo& info) override;
