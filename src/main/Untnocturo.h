@@ -99,6 +99,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // What the command line asks for, read once at start-up (nothing when it
   // does not read: the entry has refused such a line before).
   CommandRequest Request;
+  // Its schedule has been armed (or refused) once; never again.
+  bool LineArmed = false;
 
   // Start-up.
   void FormCreate();

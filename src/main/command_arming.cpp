@@ -10,12 +10,14 @@ namespace nocturo {
 
 void Tfrmnocturo::ArmFromCommandLine() {
   const Action* action = ActionOfSwitch(Request.action);
-  if (!action || !Request.Arms()) return;
+  // Once: at the first showing, or at a start minimized into the tray.
+  if (!action || !Request.Arms() || LineArmed || !FamilyCanRun(*action)) return;
+  LineArmed = true;
   if (!Allows(*action)) {
     // The window would not offer it either: said once, nothing armed, the
     // window shown for the user to choose.
-    app_.ShowMessage(std::string("このコンピューターでは") + action->label +
-                     "を使えないため、予定を設定しませんでした。");
+    app_.ShowMessage(std::string("このコンピューターは") + action->notDoneWords +
+                     "できないため、予定を設定しませんでした。");
     return;
   }
   const TDateTime now = Now();

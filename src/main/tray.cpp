@@ -91,7 +91,13 @@ void Tfrmnocturo::TrayNotify(std::intptr_t lParam, std::uintptr_t wParam) {
   }
 }
 
-void Tfrmnocturo::ApplicationEventsMinimize() { TaskIn(); }
+void Tfrmnocturo::ApplicationEventsMinimize() {
+  // A start minimized (a shortcut so set) shows no window, whose first
+  // showing would arm the command line's schedule: it is armed on the way
+  // into the tray instead, so that the icon waits for it.
+  if (Request.Arms() && !LineArmed && !Armed) ArmFromCommandLine();
+  TaskIn();
+}
 
 void Tfrmnocturo::TaskbarCreated() {
   // The new shell knows no icon: the same one again, with its tip.
