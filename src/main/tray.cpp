@@ -67,8 +67,10 @@ void Tfrmnocturo::TaskOut() {
 
 void Tfrmnocturo::AskForKeyboardSelection() {
   // From this behaviour on, the shell reports the keyboard's choice of the
-  // icon (Win+B, the arrows, then Enter or Space); the mouse messages stay
-  // as they were. A shell without it keeps the mouse's way only.
+  // icon (Win+B, the arrows, then Enter or Space) and a request for its menu
+  // (a right click, the context-menu key, Shift+F10) as WM_CONTEXTMENU with
+  // the point; the event comes in lParam's low word. A shell without it
+  // keeps the mouse's way only.
   NotifyIconData version;
   version.cbSize = kNotifyIconDataWV2Size;
   version.hWnd = TrayData.hWnd;
