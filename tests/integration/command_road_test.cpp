@@ -99,7 +99,9 @@ class CommandRoadTest : public ActionTest {
 };
 
 TEST_F(CommandRoadTest, TheTrayMenuClosesOnEscAndElsewhereAndItsStopDisarms) {
-  Child& app = StartNocturo();
+  ASSERT_NO_FATAL_FAILURE(
+      Trace("user32.SetForegroundWindow;user32.TrackPopupMenu;user32.PostMessageW"));
+  Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
   ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
   ASSERT_TRUE(WaitInTray()) << "arming did not put the program into the tray";
@@ -123,6 +125,22 @@ TEST_F(CommandRoadTest, TheTrayMenuClosesOnEscAndElsewhereAndItsStopDisarms) {
   EXPECT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(3000)))
       << "停止 did not disarm";
   EXPECT_TRUE(WaitUntil([&] { return !TrayShown(drive_); }, Millis(3000))) << "the icon stayed";
+
+  // Each of the three menus by the shell's rules: the window in front first,
+  // the menu (TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON |
+  // TPM_BOTTOMALIGN) for that window, then WM_NULL posted to it.
+  const std::vector<TracedCall> calls = TracedCalls(NocturoLog());
+  int menus = 0;
+  for (std::size_t i = 1; i + 1 < calls.size(); ++i) {
+    if (calls[i].fn != "TrackPopupMenu") continue;
+    ++menus;
+    CallMatcher matcher;
+    EXPECT_EQ(matcher.Mismatch(calls[i - 1], "SetForegroundWindow(@w)"), "");
+    EXPECT_EQ(matcher.Mismatch(calls[i], "TrackPopupMenu(*,000001a2,*,*,00000000,@w,00000000)"),
+              "");
+    EXPECT_EQ(matcher.Mismatch(calls[i + 1], "PostMessageW(@w,00000000,00000000,00000000)"), "");
+  }
+  EXPECT_EQ(menus, 3) << Listing(calls);
   ASSERT_NO_FATAL_FAILURE(QuitShown(app));
 }
 
