@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!m) continue;
     FUZZ_CHECK(ValidTime(*m), context());
     if (m->hasDate) continue;
-    const std::int64_t ahead =
-        nocturo::ToMilliseconds(nocturo::ResolveSwitchMoment(*m, from)) - nocturo::ToMilliseconds(from);
+    const std::int64_t ahead = nocturo::ToMilliseconds(nocturo::ResolveSwitchMoment(*m, from)) -
+                               nocturo::ToMilliseconds(from);
     FUZZ_CHECK(ahead > 0 && ahead <= nocturo::kMsPerDay, context());
   }
   return 0;

@@ -13,9 +13,9 @@ std::optional<CommandLineError> WakeBeforeTarget(OsPort& os, const CommandReques
   if (!request.wake || !request.wake->hasDate || !request.Arms()) return std::nullopt;
   const TDateTime now = SystemTimeToDateTime(os.GetLocalTime());
   const TDateTime target =
-      request.at ? ResolveSwitchMoment(*request.at, now)
-                 : FromMilliseconds(ToMilliseconds(now) +
-                                    std::int64_t{*request.inMinutes} * kMsPerMinute);
+      request.at
+          ? ResolveSwitchMoment(*request.at, now)
+          : FromMilliseconds(ToMilliseconds(now) + std::int64_t{*request.inMinutes} * kMsPerMinute);
   if (ToMilliseconds(ResolveSwitchMoment(*request.wake, target)) > ToMilliseconds(target))
     return std::nullopt;
   return CommandLineError{"/wake", "予定時刻より後の日時（/wake YYYY/MM/DD H:MM）"};

@@ -8,8 +8,8 @@ namespace nocturo {
 namespace {
 
 bool Digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A number written with `minDigits` to `maxDigits` digits and nothing else.
@@ -250,8 +250,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
 }
 
 std::string CommandLineErrorMessage(const CommandLineError& error) {
-  return "コマンドラインの「" + error.argument + "」を読み取れませんでした。\n次の形で指定してください: " +
-         error.expected + "。\n何も設定せずに終了します。";
+  return "コマンドラインの「" + error.argument +
+         "」を読み取れませんでした。\n次の形で指定してください: " + error.expected +
+         "。\n何も設定せずに終了します。";
 }
 
 }  // namespace nocturo

@@ -21,9 +21,10 @@ void Tfrmnocturo::ArmFromCommandLine() {
     return;
   }
   const TDateTime now = Now();
-  TargetTime = Request.at ? ResolveSwitchMoment(*Request.at, now)
-                          : FromMilliseconds(ToMilliseconds(now) +
-                                             std::int64_t{*Request.inMinutes} * kMsPerMinute);
+  TargetTime =
+      Request.at
+          ? ResolveSwitchMoment(*Request.at, now)
+          : FromMilliseconds(ToMilliseconds(now) + std::int64_t{*Request.inMinutes} * kMsPerMinute);
   DTPDate.SetValue(TargetTime);
   DTPTime.SetValue(TargetTime);
   if (Request.Wakes()) {

@@ -159,8 +159,8 @@ TEST_F(CommandRoadTest, TenMinutesMoreFromTheCountDownArmsWithoutThePowerCall) {
   ASSERT_TRUE(WaitInTray()) << "not back in the tray";
   EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "the count-down stayed";
   const std::string tip = HoverTrayTip(drive_);
-  EXPECT_TRUE(OneOf(tip, TipsFor("休止", clicked - std::chrono::seconds(2),
-                                 std::chrono::minutes(10))))
+  EXPECT_TRUE(
+      OneOf(tip, TipsFor("休止", clicked - std::chrono::seconds(2), std::chrono::minutes(10))))
       << tip;
   const std::vector<TracedCall> calls = TracedCalls(NocturoLog());
   EXPECT_FALSE(CallsAny(calls, "SetSuspendState")) << Listing(calls);

@@ -69,7 +69,8 @@ class CountDownOverQuestion : public ActionTest,
 void ClickOutsideTheCountDown(const Drive& drive, const std::string& caption) {
   const auto rectOf = [&](const std::vector<std::string>& window, const std::string& title) {
     DriverResult r = drive(On(window, {"geom", title}));
-    std::vector<std::string> f = r.lines.empty() ? std::vector<std::string>{} : SplitFields(r.lines[0]);
+    std::vector<std::string> f =
+        r.lines.empty() ? std::vector<std::string>{} : SplitFields(r.lines[0]);
     return f.size() >= 4 ? std::optional<std::array<int, 4>>(
                                {std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3])})
                          : std::nullopt;

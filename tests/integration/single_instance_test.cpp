@@ -98,8 +98,8 @@ TEST_F(SingleInstanceTest, OfTwentyCopiesStartedTogetherExactlyOneRuns) {
     // The copy that ran ends with 0; every other one with 3 (another copy runs).
     EXPECT_EQ(std::count(codes.begin(), codes.end(), "0"), 1) << "copies that ran";
     for (size_t i = 0; i < codes.size(); ++i)
-      EXPECT_TRUE(codes[i] == "0" || codes[i] == "3") << "exit code of copy " << i + 1 << ": "
-                                                      << codes[i];
+      EXPECT_TRUE(codes[i] == "0" || codes[i] == "3")
+          << "exit code of copy " << i + 1 << ": " << codes[i];
 
     std::vector<std::string> mainWindows;
     for (const WindowInfo& w : shown)

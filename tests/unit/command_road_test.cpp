@@ -213,12 +213,21 @@ const std::string kOpen = "OpenMutexA(0x1F0001, FALSE, \"nocturo\")";
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExitCodes,
     ::testing::Values(
-        ExitCase{"SecondCopy", "/sd", true, kExitAlreadyRunning,
+        ExitCase{"SecondCopy",
+                 "/sd",
+                 true,
+                 kExitAlreadyRunning,
                  {kOpen, "CloseHandle(0x6001)", "ShowRunningCopy()"}},
-        ExitCase{"SecondCopyArming", "/sd /in 5", true, kExitAlreadyRunning,
+        ExitCase{"SecondCopyArming",
+                 "/sd /in 5",
+                 true,
+                 kExitAlreadyRunning,
                  {kOpen, "CloseHandle(0x6001)", "ShowRunningCopy()"}},
         ExitCase{"CancelWithNoCopy", "/cancel", false, kExitNothingWaiting, {kOpen}},
-        ExitCase{"CancelWithACopyWaitingForNothing", "/cancel", true, kExitNothingWaiting,
+        ExitCase{"CancelWithACopyWaitingForNothing",
+                 "/cancel",
+                 true,
+                 kExitNothingWaiting,
                  {kOpen, "CloseHandle(0x6001)", "CancelRunningCopy()"}},
         // A bad line: said before the guard, nothing armed, no copy disturbed.
         ExitCase{"BadTime", "/sd /at 25:00", false, kExitBadCommandLine, {}},
@@ -226,8 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnknownSwitch", "/sd /in 5 /x", false, kExitBadCommandLine, {}},
         ExitCase{"OutOfRange", "/r /in 52560001", false, kExitBadCommandLine, {}},
         ExitCase{"WakeWithoutSleep", "/sd /in 5 /wakein 5", false, kExitBadCommandLine, {}},
-        ExitCase{"WakeBeforeTarget", "/sus /at 2024/05/03 1:00 /wake 2024/05/02 1:00", false,
-                 kExitBadCommandLine, {}},
+        ExitCase{"WakeBeforeTarget",
+                 "/sus /at 2024/05/03 1:00 /wake 2024/05/02 1:00",
+                 false,
+                 kExitBadCommandLine,
+                 {}},
         ExitCase{"CancelWithMore", "/cancel /sd", true, kExitBadCommandLine, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -329,8 +341,9 @@ TEST_F(CommandRoad, TheMenusQuitGoesThroughTheCloseGuard) {
   Tfrmnocturo& form = StartedWith("/sd /in 30");
   app.warningAnswers = {ui::WarningAnswer::Cancel};
   RightClickTheIcon(form, "終了");
-  EXPECT_TRUE(Contains(app.events,
-                       "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？"));
+  EXPECT_TRUE(
+      Contains(app.events,
+               "Warning: 警告|プログラムを終了するとシャットダウンできません。よろしいですか？"));
   EXPECT_FALSE(app.mainClosed);
   EXPECT_TRUE(form.Armed);
 

@@ -87,26 +87,31 @@ TEST(CommandSwitches, GoodLinesReadIntoTheRequest) {
       {"/r /in 90", With(Req("/r"), [](auto& r) { r.inMinutes = 90; })},
       {"/r /in 1", With(Req("/r"), [](auto& r) { r.inMinutes = 1; })},
       {"/r /in 052560000", With(Req("/r"), [](auto& r) { r.inMinutes = 52560000; })},
-      {"/r /in 5 /unc", With(Req("/r"), [](auto& r) {
-         r.inMinutes = 5;
-         r.unforced = true;
-       })},
-      {"/l /unc /at 1:00", With(Req("/l"), [](auto& r) {
-         r.unforced = true;
-         r.at = Time(1, 0);
-       })},
-      {"/sus /at 23:00 /wake 6:30", With(Req("/sus"), [](auto& r) {
-         r.at = Time(23, 0);
-         r.wake = Time(6, 30);
-       })},
-      {"/h /in 10 /wakein 480", With(Req("/h"), [](auto& r) {
-         r.inMinutes = 10;
-         r.wakeInMinutes = 480;
-       })},
-      {"/h /wake 2027/01/06 6:00 /at 23:00", With(Req("/h"), [](auto& r) {
-         r.at = Time(23, 0);
-         r.wake = DateTime(2027, 1, 6, 6, 0);
-       })},
+      {"/r /in 5 /unc", With(Req("/r"),
+                             [](auto& r) {
+                               r.inMinutes = 5;
+                               r.unforced = true;
+                             })},
+      {"/l /unc /at 1:00", With(Req("/l"),
+                                [](auto& r) {
+                                  r.unforced = true;
+                                  r.at = Time(1, 0);
+                                })},
+      {"/sus /at 23:00 /wake 6:30", With(Req("/sus"),
+                                         [](auto& r) {
+                                           r.at = Time(23, 0);
+                                           r.wake = Time(6, 30);
+                                         })},
+      {"/h /in 10 /wakein 480", With(Req("/h"),
+                                     [](auto& r) {
+                                       r.inMinutes = 10;
+                                       r.wakeInMinutes = 480;
+                                     })},
+      {"/h /wake 2027/01/06 6:00 /at 23:00", With(Req("/h"),
+                                                  [](auto& r) {
+                                                    r.at = Time(23, 0);
+                                                    r.wake = DateTime(2027, 1, 6, 6, 0);
+                                                  })},
       {"/cancel", With(Req(""), [](auto& r) { r.cancel = true; })},
       {"/CANCEL", With(Req(""), [](auto& r) { r.cancel = true; })},
   };
@@ -211,8 +216,7 @@ TEST(CommandSwitches, ATimeOfDayIsItsNextShowingADateIsThatMoment) {
   EXPECT_EQ(Text(ResolveSwitchMoment(Time(1, 0), EncodeDateTime(2027, 12, 31, 23, 0))),
             "2028-01-01 01:00:00");
   // A date is taken as it is, even when it has passed.
-  EXPECT_EQ(Text(ResolveSwitchMoment(DateTime(2026, 12, 31, 23, 30), now)),
-            "2026-12-31 23:30:00");
+  EXPECT_EQ(Text(ResolveSwitchMoment(DateTime(2026, 12, 31, 23, 30), now)), "2026-12-31 23:30:00");
 }
 
 }  // namespace

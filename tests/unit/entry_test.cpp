@@ -113,9 +113,8 @@ TEST(Entry, SecondCopyEndsAtOnceWithoutAWindowAndBringsTheFirstOnesBack) {
 
   // Nothing read, nothing written, nothing armed: only the way back to the
   // running copy.
-  EXPECT_EQ(os.calls,
-            (std::vector<std::string>{"CommandLine()", kOpen, "CloseHandle(0x6001)",
-                                      "ShowRunningCopy()"}));
+  EXPECT_EQ(os.calls, (std::vector<std::string>{"CommandLine()", kOpen, "CloseHandle(0x6001)",
+                                                "ShowRunningCopy()"}));
   EXPECT_EQ(app.created, nullptr);
   EXPECT_EQ(app.title, "");
   EXPECT_TRUE(app.events.empty());

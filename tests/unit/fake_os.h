@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <set>
+#include <functional>
 #include <map>
 #include <optional>
-#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 

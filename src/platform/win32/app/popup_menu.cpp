@@ -29,8 +29,8 @@ void Win32Application::ShowPopupMenu(ui::Form& owner, ui::PopupMenu& menu, int x
   // the icon open it again (the hidden window has nothing else to do with it).
   SetForegroundWindow(peer->hwnd);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-      popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, y,
-      0, peer->hwnd, nullptr));
+      popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_BOTTOMALIGN,
+      x, y, 0, peer->hwnd, nullptr));
   PostMessageW(peer->hwnd, WM_NULL, 0, 0);
   if (chosen >= 1 && chosen <= menu.Items.size()) menu.Click(menu.Items[chosen - 1]);
 }
