@@ -144,6 +144,32 @@ TEST_F(CommandRoadTest, TheTrayMenuClosesOnEscAndElsewhereAndItsStopDisarms) {
   ASSERT_NO_FATAL_FAILURE(QuitShown(app));
 }
 
+// 10分延長 from the tray's menu: the tip names a moment ten minutes later.
+TEST_F(CommandRoadTest, TenMinutesMoreFromTheTrayMenuMovesTheTip) {
+  ASSERT_NO_FATAL_FAILURE(startup::WriteBytes(startup::SettingsFileOf(exePath()), kSafeCount));
+  const auto started = std::chrono::system_clock::now();
+  Child& app = StartNocturo({"/sd", "/in", "30"});
+  ASSERT_TRUE(WaitInTray()) << "not armed into the tray";
+  const std::string before = HoverTrayTip(drive_);
+  ASSERT_TRUE(OneOf(before, TipsFor("シャットダウン", started, std::chrono::minutes(30))))
+      << before;
+  ASSERT_NO_FATAL_FAILURE(RightClickTrayIcon());
+  ASSERT_TRUE(Xdo({"key", "Down", "Down", "Return"}));
+  ASSERT_TRUE(WaitUntil([&] { return !MenuShown(drive_); }, Millis(5000)));
+  EXPECT_TRUE(WaitInTray()) << "10分延長 brought the window back";
+  std::string after;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        after = HoverTrayTip(drive_);
+        return after != before;
+      },
+      Millis(10000)));
+  EXPECT_TRUE(OneOf(after, TipsFor("シャットダウン", started, std::chrono::minutes(40)))) << after;
+  ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
+  ASSERT_TRUE(WaitRestored());
+  ASSERT_NO_FATAL_FAILURE(QuitShown(app));
+}
+
 // /h with Count=30: 10分延長 clicked with the mouse ends the count-down
 // without the power call and arms hibernation for ten minutes on, in the tray.
 TEST_F(CommandRoadTest, TenMinutesMoreFromTheCountDownArmsWithoutThePowerCall) {
