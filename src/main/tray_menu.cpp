@@ -68,8 +68,13 @@ void Tfrmnocturo::PostponeWaiting() {
     DTPWakeDate.SetValue(wake);
     DTPWakeTime.SetValue(wake);
   }
-  // Everything that names the moment names the new one.
+  // Everything that names the moment names the new one, and a Modern
+  // Standby machine is woken before the new one; a notice up for the old
+  // moment goes.
   HoldShutdownWithReason();
+  CloseTargetWakeTimer();
+  SetTargetWakeTimer();
+  CloseOwnNotice();
   if (InTray) {
     FillTrayTip();
     os_.Shell_NotifyIconW(kNimModify, TrayData);

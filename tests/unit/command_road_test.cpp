@@ -370,6 +370,24 @@ TEST_F(CommandRoad, TenMinutesMoreFromTheTrayMovesTheTargetAndEverythingThatName
   EXPECT_FALSE(CountedDown());
 }
 
+TEST_F(CommandRoad, TenMinutesMoreOnAModernStandbyMachineSetsItsWakeTimerAnew) {
+  PowerCapabilities caps;
+  caps.AoAc = true;
+  os.pwrCapabilities = caps;
+  Tfrmnocturo& form = StartedWith("/sd /in 30");
+  ASSERT_TRUE(form.SleepIsModernStandby);
+  ASSERT_NE(form.TargetWakeTimer, kNullHandle);
+  const Handle old = form.TargetWakeTimer;
+  os.calls.clear();
+  RightClickTheIcon(form, "10分延長");
+  EXPECT_TRUE(Contains(os.calls, "CloseHandle(" + HexText(old) + ")"));
+  const auto set = std::count_if(os.calls.begin(), os.calls.end(), [](const std::string& c) {
+    return c.rfind("SetWaitableTimer(", 0) == 0;
+  });
+  EXPECT_EQ(set, 1) << "the wake before the new moment";
+  EXPECT_NE(form.TargetWakeTimer, kNullHandle);
+}
+
 // --- Ten minutes more from the count-down -----------------------------------
 
 TEST_F(CommandRoad, TheCountDownsButtonSitsBesideAbortWhichKeepsTheKeys) {
