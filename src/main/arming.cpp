@@ -89,10 +89,17 @@ void Tfrmnocturo::Timer1Timer() {
       MissedCondition();
       return;
     }
-    if (CountDown(CountSec))
+    if (CountDown(CountSec)) {
       shutdown();
-    else
+    } else if (CountDownPostponed) {
+      // Ten minutes more after the condition came: a moment ten minutes
+      // from now, waited for as any moment.
+      WaitCondition.kind = ConditionKind::Moment;
+      ShowCondition();
+      PostponeAfterCountDown();
+    } else {
       BtnOKClick();
+    }
     return;
   }
   if (ToMilliseconds(now) <= ToMilliseconds(TargetTime)) {
@@ -116,11 +123,14 @@ void Tfrmnocturo::Timer1Timer() {
   }
   if (CountDown(CountSec))
     shutdown();
+  else if (CountDownPostponed)
+    PostponeAfterCountDown();  // waits again, ten minutes from now
   else
     BtnOKClick();  // disarms: the window stays with its inputs enabled
 }
 
 bool Tfrmnocturo::CountDown(std::int32_t seconds) {
+  CountDownPostponed = false;
   Tfrmnocturocount dialog(*this);
   dialog.LblSec.SetCaption(std::to_string(seconds));
   // While it counts, closing this window aborts it (FormClose).
@@ -130,6 +140,7 @@ bool Tfrmnocturo::CountDown(std::int32_t seconds) {
     ~Gone() { slot = nullptr; }
   } gone{countDown_};
   const ui::ModalResult result = dialog.ShowModal();
+  CountDownPostponed = dialog.Postponed() && !app_.Terminated();
   // The count ran out: go ahead. 中止, a close of the program meanwhile, or
   // the application ending under it: nothing is carried out.
   return result != ui::ModalResult::Abort && !app_.Terminated();

@@ -391,6 +391,43 @@ TEST_F(ConditionTest, AbortedCountDownDisarms) {
   EXPECT_EQ(w.BtnOK.Caption(), "設定");
 }
 
+// The tray's menu has nothing to move for a condition: no 10分延長.
+TEST_F(ConditionTest, TheTrayMenuOffersNoTenMinutesMoreForACondition) {
+  Tfrmnocturo& w = Armed(ConditionKind::UserIdle, "5");
+  ASSERT_TRUE(w.InTray);
+  app.menuChoice = "";
+  constexpr std::intptr_t kContextMenuEvent =
+      (std::intptr_t{kTrayIconId} << 16) | kWmContextMenu;
+  constexpr std::uintptr_t kPoint = (std::uintptr_t{700} << 16) | 1200;
+  EXPECT_TRUE(w.OnMessage(kTrayMessage, kPoint, kContextMenuEvent));
+  ASSERT_EQ(app.menus.size(), 1u);
+  EXPECT_EQ(app.menus[0], "1200,700: 表示*|停止|-|終了");
+}
+
+// 10分延長 in a condition's count-down: nothing done now, a moment ten
+// minutes on waited for as any moment.
+TEST_F(ConditionTest, TenMinutesMoreAfterTheConditionWaitsForAMoment) {
+  Tfrmnocturo& w = Armed(ConditionKind::UserIdle, "1");
+  app.modalDriver = [](ui::Form& form) {
+    static_cast<Tfrmnocturocount&>(form).BtnPostpone.Click();
+  };
+  os.idleMs = 60'000;
+  Tick(w);
+  EXPECT_TRUE(CountDownShown(app.events));
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+  EXPECT_TRUE(w.Armed);
+  EXPECT_TRUE(w.InTray);
+  EXPECT_EQ(w.WaitCondition.kind, ConditionKind::Moment);
+  EXPECT_EQ(w.CmbCond.ItemIndex(), 0);
+  EXPECT_EQ(Text(w.TargetTime), Text(SystemTimeToDateTime(os.now) + 10 * 60 * kSecond));
+  EXPECT_EQ(os.trayIcons[kTrayIconId].rfind("Nocturo シャットダウン予定時間 ", 0), 0u);
+  app.modalDriver = nullptr;
+  app.events.clear();
+  TickUntil(w, w.TargetTime + kSecond);
+  EXPECT_TRUE(CountDownShown(app.events));
+  EXPECT_EQ(ActionCalls(os.calls).size(), 1u);
+}
+
 // ------------------------------------------------------------ the window
 
 TEST_F(ConditionTest, ChoosingAKindShowsItsValueAndNames) {

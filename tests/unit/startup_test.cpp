@@ -66,8 +66,7 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
             (std::vector<std::string>{"GetLocaleFormat()", "ReadWholeFile(\"" + kIni + "\")",
                                       "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
                                       "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
-                                      "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()",
-                                      "CommandLine()"}));
+                                      "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()"}));
   EXPECT_EQ(form.CountSec, 42);
   EXPECT_FALSE(form.InTray);
   EXPECT_EQ(form.IconLarge, os.largeIcon);
