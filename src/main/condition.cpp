@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/command_switches.h"
 #include "defaults/ini_values.h"
 
 namespace nocturo {
@@ -18,10 +19,12 @@ const std::vector<ConditionKindRow> kKinds = {
     {ConditionKind::Moment, "moment", "予定時間になったら", "", "", 0, 0},
     {ConditionKind::ProgramEnds, "afterexit", "プログラム終了後", "", "終わりを待つプログラム", 0,
      0},
-    {ConditionKind::UserIdle, "idle", "操作がなくなったら", "分", "操作がない時間（分）", 1, 1440},
+    {ConditionKind::UserIdle, "idle", "操作がなくなったら", "分", "操作がない時間（分）", 1,
+     kMaxConditionMinutes},
     {ConditionKind::NetworkQuiet, "netquiet", "ダウンロード終了後", "分",
-     "通信が止まってからの時間（分）", 1, 1440},
-    {ConditionKind::BatteryLow, "battery", "バッテリー低下時", "%", "バッテリー残量（%）", 1, 99},
+     "通信が止まってからの時間（分）", 1, kMaxConditionMinutes},
+    {ConditionKind::BatteryLow, "battery", "バッテリー低下時", "%", "バッテリー残量（%）", 1,
+     kMaxBatteryPercent},
 };
 
 bool AllDigits(const std::string& s) {

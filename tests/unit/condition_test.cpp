@@ -428,6 +428,53 @@ TEST_F(ConditionTest, TenMinutesMoreAfterTheConditionWaitsForAMoment) {
   EXPECT_EQ(ActionCalls(os.calls).size(), 1u);
 }
 
+// ------------------------------------------------------------ switches
+
+// A condition's switch arms it into the tray, as 設定 does after choosing it
+// in the window; one that cannot be waited for is told, nothing armed.
+struct SwitchRow {
+  const char* line;
+  bool armed;
+  const char* tipOrMessage;
+};
+void PrintTo(const SwitchRow& r, std::ostream* os) { *os << r.line; }
+
+class ConditionSwitch : public ConditionTest, public ::testing::WithParamInterface<SwitchRow> {};
+
+TEST_P(ConditionSwitch, ArmsIntoTheTrayOrSaysWhyNot) {
+  const SwitchRow& r = GetParam();
+  os.commandLine = "\"C:\\nocturo\\nocturo.exe\" " + std::string(r.line);
+  w = std::make_unique<Tfrmnocturo>(app, os);
+  frmnocturo = w.get();
+  app.CreateForm(*w);
+  app.ShowForm(*w);
+  EXPECT_EQ(w->Armed, r.armed);
+  // Armed without the count-down: the condition's count-down is its warning.
+  EXPECT_FALSE(CountDownShown(app.events));
+  if (r.armed) {
+    EXPECT_TRUE(w->InTray);
+    EXPECT_EQ(os.trayIcons[kTrayIconId], r.tipOrMessage);
+  } else {
+    EXPECT_EQ(Messages(app.events), std::vector<std::string>{r.tipOrMessage});
+    EXPECT_FALSE(w->InTray);
+    EXPECT_FALSE(w->SystemHeldAwake);
+  }
+  EXPECT_TRUE(ActionCalls(os.calls).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConditionSwitch,
+    ::testing::Values(
+        SwitchRow{"/sd /afterexit notepad.exe", true, "Nocturo シャットダウン notepad.exe の終了後"},
+        SwitchRow{"/r /afterexit 1234", true, "Nocturo 再起動 プロセス 1234 の終了後"},
+        SwitchRow{"/sd /idle 1", true, "Nocturo シャットダウン 操作がなくなって1分後"},
+        SwitchRow{"/l /netquiet 3", true, "Nocturo ログオフ ダウンロードが終わって3分後"},
+        SwitchRow{"/sd /afterexit setup.exe", false,
+                  "ShowMessage: setup.exe は動いていないため、終わりを待てません。"},
+        SwitchRow{"/h /battery 10", false,
+                  "ShowMessage: このコンピューターにはバッテリーがない（または残量がわからない）"
+                  "ため、この条件では設定できません。"}));
+
 // ------------------------------------------------------------ the window
 
 TEST_F(ConditionTest, ChoosingAKindShowsItsValueAndNames) {
