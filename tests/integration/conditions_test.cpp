@@ -151,11 +151,8 @@ TEST_F(ConditionsTest, NotepadEndedBringsTheCountDownWithinTwoSeconds) {
 
 TEST_F(ConditionsTest, AMinuteWithoutInputBringsTheCountDownAndAMoveStartsItAgain) {
   ASSERT_NO_FATAL_FAILURE(Trace("user32.GetLastInputInfo;user32.ExitWindowsEx"));
-  Child& app = StartNocturoWithEnv(kRelayEnv);
-  ASSERT_TRUE(WaitMainWindow());
-  ASSERT_NO_FATAL_FAILURE(ChooseKind(2));
-  ASSERT_NO_FATAL_FAILURE(TypeValue("1"));
-  ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  // Straight into the tray from the command line.
+  Child& app = StartNocturoWithEnv(kRelayEnv, {"/sd", "/idle", "1"});
   const auto armed = Clock::now();
   ASSERT_TRUE(WaitInTray());
   EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン 操作がなくなって1分後");
@@ -202,12 +199,9 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
     return n;
   };
   const unsigned long long before = loopbackBytes();
-  Child& app = StartNocturoWithEnv(kRelayEnv);
-  ASSERT_TRUE(WaitMainWindow());
-  ASSERT_NO_FATAL_FAILURE(ChooseKind(3));
-  ASSERT_NO_FATAL_FAILURE(TypeValue("1"));
-  ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  Child& app = StartNocturoWithEnv(kRelayEnv, {"/sd", "/netquiet", "1"});
   ASSERT_TRUE(WaitInTray());
+  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン ダウンロードが終わって1分後");
   EXPECT_FALSE(WaitUntil([&] { return CountDownShown(); }, Millis(75000)))
       << "loopback traffic ended a download";
   load.Kill();
@@ -228,6 +222,63 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
   // Once in five seconds.
   EXPECT_GE(reads, 12);
   EXPECT_LE(reads, 20);
+}
+
+// The line: /sd /afterexit notepad.exe with notepad running.
+TEST_F(ConditionsTest, TheSwitchWaitsForNotepadFromTheTray) {
+  Child notepad(session().WineCommand("notepad", {}),
+                {.stdoutFile = "/dev/null", .stdinPipe = false, .quiet = true});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const WindowInfo& w : ParseWindows(drive_({"windows"}).lines, true))
+          if (w.title.find("メモ帳") != std::string::npos && w.visible) return true;
+        return false;
+      },
+      Millis(20000)))
+      << "notepad did not come up";
+  Child& app = StartNocturo({"/sd", "/afterexit", "notepad.exe"});
+  ASSERT_TRUE(WaitInTray()) << "not armed into the tray";
+  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン notepad.exe の終了後");
+  EXPECT_FALSE(CountDownShown());
+  notepad.Kill();
+  const auto ended = Clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return CountDownShown(); }, Millis(5000))) << "no count-down";
+  const auto after = duration_cast<milliseconds>(Clock::now() - ended).count();
+  std::printf("with the switch: the count-down %lld ms after notepad ended\n",
+              static_cast<long long>(after));
+  EXPECT_LE(after, 2000);
+  ASSERT_NO_FATAL_FAILURE(AbortAndQuit(app));
+}
+
+// /h /battery 10 under Wine, which has no battery: told, nothing armed.
+TEST_F(ConditionsTest, TheBatterySwitchWithoutABatteryIsToldAndArmsNothing) {
+  Child& app = StartNocturo({"/h", "/battery", "10"});
+  const std::vector<std::string> box{"--class", "#32770"};
+  ASSERT_EQ(Driver(On(box, {"wait", "Nocturo", "10000"})).exitCode, 0) << "nothing told";
+  const std::vector<std::string> told = Driver(On(box, {"msgbox", "Nocturo"})).lines;
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told[0],
+            "text\tこのコンピューターにはバッテリーがない（または残量がわからない）ため、"
+            "この条件では設定できません。");
+  ASSERT_EQ(Driver(On(box, {"press", "Nocturo", "1"})).exitCode, 0);
+  EXPECT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(5000)));
+  EXPECT_FALSE(TrayShown(drive_));
+  EXPECT_FALSE(CountDownShown());
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+}
+
+// A bad value: the message of every bad switch, exit code 2, nothing armed.
+TEST_F(ConditionsTest, ABadConditionValueIsRefusedAsAnyBadSwitch) {
+  Child& app = StartNocturo({"/sd", "/idle", "0"});
+  const std::vector<std::string> box{"--class", "#32770"};
+  ASSERT_EQ(Driver(On(box, {"wait", "Nocturo", "10000"})).exitCode, 0) << "nothing told";
+  const std::vector<std::string> told = Driver(On(box, {"msgbox", "Nocturo"})).lines;
+  ASSERT_FALSE(told.empty());
+  EXPECT_NE(told[0].find("「/idle 0」"), std::string::npos) << told[0];
+  ASSERT_EQ(Driver(On(box, {"press", "Nocturo", "1"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 2);
+  EXPECT_FALSE(TrayShown(drive_));
 }
 
 TEST_F(ConditionsTest, WithoutABatteryTheReasonIsToldAndNothingArmed) {
