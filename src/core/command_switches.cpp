@@ -195,6 +195,7 @@ ParsedCommandLine ParseStrict(const std::vector<std::string>& args,
   request.action = first;
 
   std::vector<const SwitchRow*> seen;
+  std::vector<std::string> spelled;  // each seen switch as the line has it
   std::size_t next = 2;
   while (next < args.size()) {
     const std::string name = LowerAscii(args[next]);
@@ -205,6 +206,7 @@ ParsedCommandLine ParseStrict(const std::vector<std::string>& args,
     if (std::find(seen.begin(), seen.end(), row) != seen.end())
       return Fail(request, taken, std::string(row->name) + " は一度だけ");
     seen.push_back(row);
+    spelled.push_back(taken);
     SwitchValues values(args, next, taken);
     if (!row->read(values, request)) return Fail(request, taken, row->expected);
   }
@@ -213,10 +215,10 @@ ParsedCommandLine ParseStrict(const std::vector<std::string>& args,
   // The first condition named after another target is the one refused.
   if (request.HasCondition()) {
     int targets = request.HasMoment() ? 1 : 0;
-    for (const SwitchRow* row : seen) {
-      const std::string_view n = row->name;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      const std::string_view n = seen[i]->name;
       if (n != "/afterexit" && n != "/idle" && n != "/netquiet" && n != "/battery") continue;
-      if (++targets > 1) return Fail(request, row->name, kOneConditionExpected);
+      if (++targets > 1) return Fail(request, spelled[i], kOneConditionExpected);
     }
   }
   if (request.wake && request.wakeInMinutes) return Fail(request, "/wakein", kOneWakeExpected);
