@@ -224,7 +224,7 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
   EXPECT_LE(reads, 20);
 }
 
-// The line: /sd /afterexit notepad.exe with notepad running.
+// From a script: /sd /afterexit notepad.exe while notepad runs.
 TEST_F(ConditionsTest, TheSwitchWaitsForNotepadFromTheTray) {
   Child notepad(session().WineCommand("notepad", {}),
                 {.stdoutFile = "/dev/null", .stdinPipe = false, .quiet = true});
