@@ -109,6 +109,7 @@ inline constexpr std::uint32_t kNotifyIconDataWV2Size = sizeof(void*) == 8 ? 952
 inline constexpr std::uint32_t kTipBytes = 64;
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
 inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
 inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
 inline constexpr std::uint32_t kWmLButtonDblClk = 0x0203;

@@ -47,6 +47,8 @@ class Win32Application final : public ui::Application {
   void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   void KeepInSight(ui::Form& form) override;
+  ui::Foreground InFront() const override;  // foreground.cpp
+  void WithdrawWarning(ui::WarningAnswer answer) override;
 
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;
@@ -111,6 +113,11 @@ class Win32Application final : public ui::Application {
   Host host_{*this};
   FormWindows windows_;
   MessageLoop loop_;
+  // Modal windows (dialogs and boxes) shown so far: a first showing tells
+  // from it whether its OnShow showed one.
+  unsigned modalShown_ = 0;
+  // Who had the foreground as the last of them ended.
+  ui::Foreground modalEndFront_ = ui::Foreground::ThisProgram;
   UINT taskbarCreated_ = 0;
   UINT startedAgain_ = 0;
 };

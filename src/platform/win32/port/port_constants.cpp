@@ -56,6 +56,7 @@ static_assert(kNifInfo == NIF_INFO);
 static_assert(kNiifInfo == NIIF_INFO);
 static_assert(kSwpNoSize == SWP_NOSIZE);
 static_assert(kSwpNoMove == SWP_NOMOVE);
+static_assert(kSwpNoActivate == SWP_NOACTIVATE);
 static_assert(kSwpShowWindow == SWP_SHOWWINDOW);
 static_assert(kSwpHideWindow == SWP_HIDEWINDOW);
 static_assert(kWmLButtonDblClk == WM_LBUTTONDBLCLK);
