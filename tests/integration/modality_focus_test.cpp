@@ -1,7 +1,6 @@
 // What the user sees is what runs, tried with a real mouse and keyboard
-// (xdotool): the count-down that comes up over an open close question, Enter
-// after arming, restoring and aborting, and the smallest size the main window
-// can be dragged to.
+// (xdotool): Enter after arming, restoring and aborting, and the smallest size
+// the main window can be dragged to.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -18,137 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kBox{"--class", "#32770"};
-constexpr const char* kQuestionTitle = "警告";
-
-std::optional<WindowState> BoxState(const Drive& drive) {
-  DriverResult r = drive(On(kBox, {"state", kQuestionTitle}));
-  if (r.exitCode != 0 || r.lines.empty()) return std::nullopt;
-  std::vector<std::string> f = SplitFields(r.lines[0]);
-  if (f.size() != 4) return std::nullopt;
-  return WindowState{f[0] == "1", f[1] == "1", f[2] == "1"};
-}
-
-void ExpectNoAction(const std::string& log) {
-  ASSERT_TRUE(TracedWithOurList(log)) << "the relay trace was off";
-  std::vector<TracedCall> calls = TracedCalls(log);
-  for (const char* fn :
-       {"OpenProcessToken", "ExitWindowsEx", "SetSuspendState", "SetSystemPowerState"})
-    EXPECT_FALSE(CallsAny(calls, fn)) << fn << " was called:\n" << Listing(calls);
-}
-
-// ---- the count-down over the close question --------------------------------------
-
-struct QuestionRow {
-  const char* name;
-  const char* answer;  // the question's button pressed after 中止
-  bool quits;
-};
-void PrintTo(const QuestionRow& r, std::ostream* os) { *os << r.name; }
-
-class CountDownOverQuestion : public ActionTest,
-                              public ::testing::WithParamInterface<QuestionRow> {
- protected:
-  // Settings that put the target on a full minute at least 15 s away: time
-  // enough to ask to quit before it passes. Hibernation, whose system call
-  // Wine only pretends to make, should anything go wrong.
-  void TargetOnTheNextMinute() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const char* after = 60 - local.tm_sec >= 15 ? "0:01:00" : "0:02:00";
-    std::ofstream ini(fs::path(exePath()).replace_extension(".ini"), std::ios::binary);
-    ini << "[default]\r\ncommand=hibernation\r\ntime=" << after << "\r\nmode=after\r\n";
-  }
-};
-
-TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
-  ASSERT_NO_FATAL_FAILURE(TraceActions());
-  TargetOnTheNextMinute();
-  Child& app = StartNocturoWithEnv(kRelayEnv);
-  ASSERT_TRUE(WaitMainWindow());
-  const std::vector<ControlInfo> atStart = ListOf(drive_, kMain);
-  const ControlInfo* hibernate = Find(atStart, "休止状態");
-  ASSERT_NE(hibernate, nullptr);
-  ASSERT_EQ(hibernate->check, 1) << "the settings file was read";
-
-  // Armed, then the window brought back from the tray.
-  ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TrayShown(drive_); }, Millis(5000))) << "not in the tray";
-  ASSERT_NO_FATAL_FAILURE(DoubleClickTrayIcon(drive_));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        std::optional<WindowState> s = StateOf(drive_, kMain);
-        return s && s->visible && !s->iconic;
-      },
-      Millis(3000)));
-
-  // "終了" while the schedule waits: the question, left open.
-  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, "終了"));
-  ASSERT_EQ(Driver(On(kBox, {"wait", kQuestionTitle, "5000"})).exitCode, 0) << "no question";
-
-  // The target passes: the count-down comes up, and only it takes input.
-  ASSERT_EQ(session().Driver(On(kCount, {"wait", "Nocturo", "80000"}), Millis(90000)).exitCode, 0)
-      << "no count-down once the target passed";
-  std::optional<WindowState> question = BoxState(drive_);
-  ASSERT_TRUE(question.has_value());
-  EXPECT_FALSE(question->enabled) << "the question takes input under the count-down";
-  std::optional<WindowState> main = StateOf(drive_, kMain);
-  ASSERT_TRUE(main.has_value());
-  EXPECT_FALSE(main->enabled);
-  std::optional<WindowState> count = StateOf(drive_, kCount);
-  ASSERT_TRUE(count.has_value());
-  EXPECT_TRUE(count->enabled && count->visible);
-
-  // A click on the question's キャンセル does nothing: a tick later both
-  // windows are still up.
-  const int before = CountDownSecondsShown(drive_);
-  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "キャンセル", kQuestionTitle));
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const int now = CountDownSeconds(drive_);
-        return now >= 0 && now < before;
-      },
-      Millis(3000)))
-      << "the count-down stopped counting";
-  question = BoxState(drive_);
-  ASSERT_TRUE(question.has_value()) << "the question went away under the count-down";
-  EXPECT_FALSE(question->enabled);
-
-  // 中止: the schedule is disarmed and the question is usable again.
-  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kCount, "中止"));
-  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        std::optional<WindowState> q = BoxState(drive_);
-        return q && q->enabled;
-      },
-      Millis(3000)))
-      << "the question stays disabled after 中止";
-
-  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, GetParam().answer, kQuestionTitle));
-  EXPECT_EQ(Driver(On(kBox, {"gone", kQuestionTitle, "3000"})).exitCode, 0);
-  if (GetParam().quits) {
-    EXPECT_EQ(app.WaitExit(kExit), 0) << "OK ends the program";
-  } else {
-    std::vector<ControlInfo> all;
-    EXPECT_TRUE(WaitDisarmed(drive_, all))
-        << "BtnOK does not read 設定: the schedule is still armed";
-    main = StateOf(drive_, kMain);
-    ASSERT_TRUE(main.has_value());
-    EXPECT_TRUE(main->enabled && main->visible);
-    EXPECT_TRUE(app.Running());
-    // Nothing is armed any more: the program ends without a question.
-    ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
-    EXPECT_EQ(app.WaitExit(kExit), 0);
-  }
-  ExpectNoAction(NocturoLog());
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, CountDownOverQuestion,
-                         ::testing::Values(QuestionRow{"CancelKeepsTheProgram", "キャンセル", false},
-                                           QuestionRow{"OkQuitsWithoutActing", "OK", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The target passing while the close question is open withdraws the question
+// before the count-down comes: foreground_test.cpp, GuardTest.
 
 // ---- Enter after arming, restoring and aborting ----------------------------------
 

@@ -19,7 +19,37 @@ ui::Foreground Win32Application::InFront() const {
                                    : ui::Foreground::AnotherProgram;
 }
 
+namespace {
+
+thread_local int g_refusals = 0;
+thread_local HHOOK g_refuseHook = nullptr;
+thread_local BoxWithoutActivation* g_openingBox = nullptr;
+
+LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam) {
+  // The other hooks (the warning box's button texts) see it all the same.
+  const LRESULT next = CallNextHookEx(g_refuseHook, code, wParam, lParam);
+  if (code == HCBT_ACTIVATE && g_refusals > 0) return 1;
+  return next;
+}
+
+}  // namespace
+
+NoActivation::NoActivation() {
+  if (g_refusals++ == 0)
+    g_refuseHook = SetWindowsHookExW(WH_CBT, &RefuseActivation, nullptr, GetCurrentThreadId());
+}
+
+void NoActivation::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (--g_refusals == 0 && g_refuseHook) {
+    UnhookWindowsHookEx(g_refuseHook);
+    g_refuseHook = nullptr;
+  }
+}
+
 void ShowWithoutActivation(HWND hwnd) {
+  const NoActivation refused;
   // SW_SHOWNOACTIVATE restores a minimized window as SW_SHOWNORMAL does.
   ShowWindow(hwnd, IsIconic(hwnd) ? SW_SHOWNOACTIVATE : SW_SHOWNA);
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -33,40 +63,24 @@ void FlashUntilInFront(HWND hwnd) {
   FlashWindowEx(&flash);
 }
 
-namespace {
-
-// The box's showing is under way: its activation is refused.
-thread_local bool g_boxShowing = false;
-thread_local HHOOK g_quietHook = nullptr;
-
-LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam) {
-  // The other hooks (the warning box's button texts) see it all the same.
-  const LRESULT next = CallNextHookEx(g_quietHook, code, wParam, lParam);
-  if (code == HCBT_ACTIVATE && g_boxShowing) return 1;
-  return next;
-}
-
 // The first timer message comes when the box's own loop finds nothing else
 // to do: it is on the screen by then.
-void CALLBACK BoxShown(HWND, UINT, UINT_PTR id, DWORD) {
-  g_boxShowing = false;
+void CALLBACK BoxWithoutActivation::Shown(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
+  if (g_openingBox && g_openingBox->timer_ == id) {
+    g_openingBox->refused_.End();
+    g_openingBox->timer_ = 0;
+  }
 }
 
-}  // namespace
-
-BoxWithoutActivation::BoxWithoutActivation() {
-  g_boxShowing = true;
-  hook_ = SetWindowsHookExW(WH_CBT, &RefuseActivation, nullptr, GetCurrentThreadId());
-  g_quietHook = hook_;
-  timer_ = SetTimer(nullptr, 0, 0, &BoxShown);
+BoxWithoutActivation::BoxWithoutActivation() : outer_(g_openingBox) {
+  g_openingBox = this;
+  timer_ = SetTimer(nullptr, 0, 0, &Shown);
 }
 
 BoxWithoutActivation::~BoxWithoutActivation() {
   if (timer_) KillTimer(nullptr, timer_);
-  if (hook_) UnhookWindowsHookEx(hook_);
-  g_quietHook = nullptr;
-  g_boxShowing = false;
+  g_openingBox = outer_;
 }
 
 }  // namespace nocturo::win32

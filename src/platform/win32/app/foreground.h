@@ -12,6 +12,22 @@ namespace nocturo::win32 {
 bool ForegroundIsThisProcess();
 bool ForegroundIsNobodys();
 
+// While one lives (until End), no window of this thread is activated: the
+// activation that a showing asks for is refused through a CBT hook. Wine,
+// for one, gives the keyboard focus to a window restored from its minimized
+// state whatever the show command says.
+class NoActivation {
+ public:
+  NoActivation();
+  ~NoActivation() { End(); }
+  NoActivation(const NoActivation&) = delete;
+  NoActivation& operator=(const NoActivation&) = delete;
+  void End();
+
+ private:
+  bool ended_ = false;
+};
+
 // Shows the window (restored if it is minimized) on top of the other
 // windows of its band, without activating it.
 void ShowWithoutActivation(HWND hwnd);
@@ -22,9 +38,9 @@ void FlashUntilInFront(HWND hwnd);
 
 // While one lives, a box that the thread opens comes up without being
 // activated; once its loop runs, the user's click or switch activates it as
-// any window. (MessageBox has no such style: the activation its showing asks
-// for is refused through a CBT hook, and the first timer message in the
-// box's loop marks the end of its showing.)
+// any window. (MessageBox has no such style: activation is refused until the
+// first timer message in the box's loop, which marks the end of its
+// showing.)
 class BoxWithoutActivation {
  public:
   BoxWithoutActivation();
@@ -33,8 +49,10 @@ class BoxWithoutActivation {
   BoxWithoutActivation& operator=(const BoxWithoutActivation&) = delete;
 
  private:
-  HHOOK hook_ = nullptr;
+  NoActivation refused_;
+  BoxWithoutActivation* outer_ = nullptr;
   UINT_PTR timer_ = 0;
+  static void CALLBACK Shown(HWND, UINT, UINT_PTR id, DWORD);
 };
 
 }  // namespace nocturo::win32
