@@ -40,7 +40,13 @@ void FlashUntilInFront(HWND hwnd);
 // activated; once its loop runs, the user's click or switch activates it as
 // any window. (MessageBox has no such style: activation is refused until the
 // first timer message in the box's loop, which marks the end of its
-// showing.)
+// showing. Wine's box also asks for the foreground, which then has no active
+// window at all: the program that had it gets it back at that moment. The
+// box then goes above the other programs' windows, topmost as the
+// count-down, and back there twice a second while the user is elsewhere:
+// the program in front raises itself on getting the foreground back.)
+LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam);
+
 class BoxWithoutActivation {
  public:
   BoxWithoutActivation();
@@ -50,9 +56,14 @@ class BoxWithoutActivation {
 
  private:
   NoActivation refused_;
+  HWND front_ = GetForegroundWindow();  // the other program's window
+  HWND box_ = nullptr;                  // the first top-level window made
   BoxWithoutActivation* outer_ = nullptr;
   UINT_PTR timer_ = 0;
+  UINT_PTR keepUp_ = 0;
   static void CALLBACK Shown(HWND, UINT, UINT_PTR id, DWORD);
+  static void CALLBACK KeepUp(HWND, UINT, UINT_PTR id, DWORD);
+  friend LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam);
 };
 
 }  // namespace nocturo::win32
