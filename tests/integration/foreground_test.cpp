@@ -190,6 +190,46 @@ TEST_P(NotepadInFrontTest, TheKeysReachNotepadTheCountDownCountsOnTopAndOnlyItsE
 INSTANTIATE_TEST_SUITE_P(Ends, NotepadInFrontTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Abort" : "RunsOut"; });
 
+// After the sleep, Windows' word that it took no wake timer (Wine always
+// says so) comes while the user is in Notepad: on top, the keys still
+// Notepad's. The count-down before it ran out while the user went to Notepad.
+TEST_F(ForegroundTest, TheWakeWordAfterTheSleepLeavesTheKeyboardToNotepad) {
+  ASSERT_NO_FATAL_FAILURE(WithCount(12));
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = StartNocturoWithEnv(kRelayEnv);
+  ASSERT_TRUE(WaitMainWindow());
+  ASSERT_NO_FATAL_FAILURE(SetMark(drive_, "休止状態", true));
+  ASSERT_NO_FATAL_FAILURE(SetMark(drive_, "復帰させる", true));
+  std::string shown;
+  ASSERT_NO_FATAL_FAILURE(TargetAYearBack(drive_, shown));
+  ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  // Wine's power plan cannot be read: the question before arming, OK.
+  ASSERT_EQ(Driver(On(kBox, {"wait", "警告", "5000"})).exitCode, 0) << "no question";
+  ASSERT_EQ(Driver(On(kBox, {"press", "警告", "1"})).exitCode, 0);
+  ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "10000"})).exitCode, 0) << "no count-down";
+  ASSERT_NO_FATAL_FAILURE(NotepadInFront());
+  const std::vector<std::string> kWord{"--class", "#32770", "--with", "OK"};
+  ASSERT_EQ(Driver(On(kWord, {"wait", "Nocturo", "30000"})).exitCode, 0) << "no word after the sleep";
+  DriverResult text = Driver(On(kWord, {"msgbox", "Nocturo"}));
+  ASSERT_FALSE(text.lines.empty());
+  EXPECT_NE(text.lines[0].find("復帰タイマーを受け付けなかった"), std::string::npos) << text.lines[0];
+  std::optional<WindowState> word = StateOf(drive_, kWord);
+  ASSERT_TRUE(word.has_value());
+  EXPECT_FALSE(word->foreground) << "the word took the foreground";
+  EXPECT_TRUE(WaitForeground(drive_, kNotepad, notepadTitle_)) << "Notepad lost the foreground";
+  EXPECT_TRUE(IsAbove(kWord, "Nocturo", notepadTitle_)) << "the word is under Notepad";
+  ASSERT_NO_FATAL_FAILURE(TypeIntoTheFront());
+  std::string typed;
+  EXPECT_TRUE(WaitUntil([&] { return (typed = NotepadText()) == std::string(kTyped) + "\\r\\n"; },
+                        Millis(5000)))
+      << "Notepad holds \"" << typed << "\"";
+  EXPECT_EQ(Driver(On(kWord, {"wait", "Nocturo", "0"})).exitCode, 0) << "a key closed the word";
+  ASSERT_EQ(Driver(On(kWord, {"press", "Nocturo", "1"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  EXPECT_TRUE(CallsAny(Calls(), "SetSuspendState")) << Listing(Calls());
+}
+
 // With the program in front (a switch's count-down at the start), the
 // count-down has the keyboard, on 中止: a Return typed then aborts.
 TEST_F(ForegroundTest, WithTheProgramInFrontTheFocusIsOn中止) {
