@@ -358,6 +358,14 @@ class GuardTest : public ForegroundTest {
   // Restart armed for `at`, in the tray, brought back with a double-click;
   // then the window's close: the question.
   Child& AskedWithTargetAt(const std::string& at) {
+    Child& app = ArmedAndBackAt(at);
+    watch_ = StartWatch();
+    EXPECT_EQ(Driver(On(kMain, {"click", "Nocturo", "終了"})).exitCode, 0);
+    EXPECT_EQ(Driver(On(kBox, {"wait", "警告", "5000"})).exitCode, 0) << "no question";
+    return app;
+  }
+
+  Child& ArmedAndBackAt(const std::string& at) {
     Child& app = StartNocturoWithEnv(kRelayEnv);
     EXPECT_TRUE(WaitMainWindow());
     SetMark(drive_, "再起動", true);
@@ -384,9 +392,6 @@ class GuardTest : public ForegroundTest {
           return s && s->visible && !s->iconic;
         },
         Millis(5000)));
-    watch_ = StartWatch();
-    EXPECT_EQ(Driver(On(kMain, {"click", "Nocturo", "終了"})).exitCode, 0);
-    EXPECT_EQ(Driver(On(kBox, {"wait", "警告", "5000"})).exitCode, 0) << "no question";
     return app;
   }
 
@@ -461,7 +466,8 @@ TEST_F(GuardTest, TheTargetWithdrawsTheQuestionAndTheCountDownFollows) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   Child& app = AskedWithTargetAt(MinuteAhead(std::chrono::seconds(20)));
   ASSERT_FALSE(HasFailure());
-  ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "90000"})).exitCode, 0) << "no count-down";
+  ASSERT_EQ(session().Driver(On(kCount, {"wait", "Nocturo", "90000"}), Millis(100000)).exitCode, 0)
+      << "no count-down";
   EXPECT_FALSE(BoxUp()) << "the question is still up under the count-down";
   EXPECT_FALSE(MainEnabled());
   ExpectNoPowerCall("while the count-down counts");
@@ -473,6 +479,33 @@ TEST_F(GuardTest, TheTargetWithdrawsTheQuestionAndTheCountDownFollows) {
   EXPECT_EQ(app.WaitExit(kExit), 0) << "a disarmed window closes without a question";
   ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
   ExpectNoPowerCall("after 中止");
+}
+
+// The user is in the program's window, back from the tray, when the target
+// comes: the count-down has the keyboard, on 中止, as it always had.
+TEST_F(GuardTest, WithTheWindowInFrontTheCountDownHasTheFocusOn中止) {
+  ASSERT_NO_FATAL_FAILURE(WithCount(30));
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = ArmedAndBackAt(MinuteAhead(std::chrono::seconds(20)));
+  ASSERT_FALSE(HasFailure());
+  // A real click into the window: the user works in it.
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, "強制的に終了"));
+  ASSERT_TRUE(nocturo::it::WaitForeground(drive_, kMain)) << "the window is not in front";
+  ASSERT_EQ(session().Driver(On(kCount, {"wait", "Nocturo", "90000"}), Millis(100000)).exitCode, 0)
+      << "no count-down";
+  ASSERT_TRUE(nocturo::it::WaitForeground(drive_, kCount)) << "the count-down is not in front";
+  const std::vector<ControlInfo> all = ListOf(drive_, kCount);
+  const ControlInfo* abort = Find(all, "中止");
+  ASSERT_NE(abort, nullptr);
+  EXPECT_TRUE(abort->focused) << "the focus is not on 中止";
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "Return did not abort";
+  std::vector<ControlInfo> after;
+  EXPECT_TRUE(WaitDisarmed(drive_, after));
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  ExpectNoPowerCall("after the Return on 中止");
 }
 
 }  // namespace
