@@ -12,6 +12,9 @@ namespace nocturo::win32 {
 bool ForegroundIsThisProcess();
 bool ForegroundIsNobodys();
 
+// The CBT hook of NoActivation, which also notes the box being opened.
+LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam);
+
 // While one lives (until End), no window of this thread is activated: the
 // activation that a showing asks for is refused through a CBT hook. Wine,
 // for one, gives the keyboard focus to a window restored from its minimized
@@ -45,8 +48,6 @@ void FlashUntilInFront(HWND hwnd);
 // box then goes above the other programs' windows, topmost as the
 // count-down, and back there twice a second while the user is elsewhere:
 // the program in front raises itself on getting the foreground back.)
-LRESULT CALLBACK RefuseActivation(int code, WPARAM wParam, LPARAM lParam);
-
 class BoxWithoutActivation {
  public:
   BoxWithoutActivation();
