@@ -55,9 +55,9 @@ void Tfrmnocturo::TaskOut() {
   const ui::Rect r = app_.BoundsOf(*this);
   // Back for the target while the user types into another program, it
   // comes back without taking the keyboard.
-  os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
-                   kSwpNoSize | kSwpNoMove | kSwpShowWindow |
-                       (app_.MayTakeForeground() ? 0 : kSwpNoActivate));
+  os_.SetWindowPos(
+      app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
+      kSwpNoSize | kSwpNoMove | kSwpShowWindow | (app_.MayTakeForeground() ? 0 : kSwpNoActivate));
   app_.Restore();
   InTray = false;
   // The user sees the window: no balloon is due any more.

@@ -311,8 +311,8 @@ TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAn
     const ControlInfo* text = Find(dialog, "設定時間になりました。");
     std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kCount, "Nocturo", *text);
     ASSERT_TRUE(at.has_value());
-    ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
-                     "1"}));
+    ASSERT_TRUE(
+        Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "1"}));
     ASSERT_TRUE(WaitForeground(drive_, kCount)) << "a click does not bring the count-down in front";
     EXPECT_TRUE(WaitUntil(
         [&] {

@@ -1,6 +1,7 @@
 // The count-down of a switch under Wine, with the real mouse and keys: ending
 // the program while it counts carries nothing out, its number and sentence
-// stand apart for any count, and it stays above other windows. The power calls come from the relay trace.
+// stand apart for any count, and it stays above other windows. The power
+// calls come from the relay trace.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -33,7 +34,6 @@ class CountDownCloseTest : public ActionTest {
     ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kAppear.count())})).exitCode, 0)
         << "no count-down";
   }
-
 
   // The count moves on below `below` within its next ticks.
   bool CountsOnBelow(int below) {

@@ -209,10 +209,12 @@ TEST_F(ForegroundTest, TheWakeWordAfterTheSleepLeavesTheKeyboardToNotepad) {
   ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "10000"})).exitCode, 0) << "no count-down";
   ASSERT_NO_FATAL_FAILURE(NotepadInFront());
   const std::vector<std::string> kWord{"--class", "#32770", "--with", "OK"};
-  ASSERT_EQ(Driver(On(kWord, {"wait", "Nocturo", "30000"})).exitCode, 0) << "no word after the sleep";
+  ASSERT_EQ(Driver(On(kWord, {"wait", "Nocturo", "30000"})).exitCode, 0)
+      << "no word after the sleep";
   DriverResult text = Driver(On(kWord, {"msgbox", "Nocturo"}));
   ASSERT_FALSE(text.lines.empty());
-  EXPECT_NE(text.lines[0].find("復帰タイマーを受け付けなかった"), std::string::npos) << text.lines[0];
+  EXPECT_NE(text.lines[0].find("復帰タイマーを受け付けなかった"), std::string::npos)
+      << text.lines[0];
   std::optional<WindowState> word = StateOf(drive_, kWord);
   ASSERT_TRUE(word.has_value());
   EXPECT_FALSE(word->foreground) << "the word took the foreground";
@@ -373,7 +375,8 @@ class GuardTest : public ForegroundTest {
     EXPECT_TRUE(WaitUntil(
         [&] {
           DriverResult t = Driver(On(kMain, {"getdt", "Nocturo", "SysDateTimePick32[1]"}));
-          return t.exitCode == 0 && !t.lines.empty() && t.lines[0].substr(0, 10) == at.substr(0, 10);
+          return t.exitCode == 0 && !t.lines.empty() &&
+                 t.lines[0].substr(0, 10) == at.substr(0, 10);
         },
         Millis(3000)));
     EXPECT_EQ(Driver(On(kMain, {"editdt", "Nocturo", "SysDateTimePick32[1]", at})).exitCode, 0);
@@ -447,9 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, CloseWhileAsked,
     ::testing::Values(EndRequest{"Taskkill",
                                  [](const Drive&) {
-                                   Child kill(WineSession::Get().WineCommand(
-                                                  "taskkill", {"/im", "nocturo.exe"}),
-                                              {.stdoutFile = "", .stdinPipe = false, .quiet = true});
+                                   Child kill(
+                                       WineSession::Get().WineCommand("taskkill",
+                                                                      {"/im", "nocturo.exe"}),
+                                       {.stdoutFile = "", .stdinPipe = false, .quiet = true});
                                    EXPECT_TRUE(kill.WaitExit(Millis(30000)).has_value());
                                  }},
                       EndRequest{"CloseRequestToTheWindow",

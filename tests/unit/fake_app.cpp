@@ -132,7 +132,8 @@ void FakeApp::ShowMessage(const std::string& text) {
   events.push_back("ShowMessage: " + text);
   const bool activated = Activates("Message");
   RunModal(
-      "Message", nextBox_++, nullptr, [&] {
+      "Message", nextBox_++, nullptr,
+      [&] {
         if (boxDriver) boxDriver(text);
       },
       activated);
@@ -142,7 +143,8 @@ void FakeApp::ShowError(const std::string& text) {
   events.push_back("ShowError: " + text);
   const bool activated = Activates("Error");
   RunModal(
-      "Error", nextBox_++, nullptr, [&] {
+      "Error", nextBox_++, nullptr,
+      [&] {
         if (boxDriver) boxDriver(text);
       },
       activated);

@@ -86,8 +86,11 @@ TEST_P(TargetTick, TheCountDownTakesTheKeyboardOnlyFromThisProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Fronts, TargetTick,
     ::testing::Values(
-        TickRow{"AnotherProgramInFront", Foreground::AnotherProgram,
-                {"frmnocturo", "frmnocturocount"}, kShowNotActivating, "-"},
+        TickRow{"AnotherProgramInFront",
+                Foreground::AnotherProgram,
+                {"frmnocturo", "frmnocturocount"},
+                kShowNotActivating,
+                "-"},
         TickRow{"ThisProgramInFront", Foreground::ThisProgram, {}, kShowActivating, "BitBtn1"},
         TickRow{"NobodyInFront", Foreground::Nobody, {}, kShowActivating, "BitBtn1"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -245,7 +248,8 @@ class GuardOpen : public WindowTest {
   bool mainEnabledUnderBox = false;
 };
 
-constexpr const char* kQuestion = "Warning: 警告|プログラムを終了すると再起動できません。よろしいですか？";
+constexpr const char* kQuestion =
+    "Warning: 警告|プログラムを終了すると再起動できません。よろしいですか？";
 
 struct AgainRow {
   const char* name;
@@ -277,8 +281,8 @@ TEST_P(CloseWhileAsking, IsTheAnswerOkAndNoSecondQuestion) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, CloseWhileAsking,
     ::testing::Values(AgainRow{"CloseRequest", [](Tfrmnocturo& w) { w.UserClose(); }, false},
-                      AgainRow{"EndOfSession",
-                               [](Tfrmnocturo& w) { EXPECT_TRUE(w.CloseQuery()); }, true}),
+                      AgainRow{"EndOfSession", [](Tfrmnocturo& w) { EXPECT_TRUE(w.CloseQuery()); },
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The target passes while the question is open: the question goes (the

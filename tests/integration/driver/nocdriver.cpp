@@ -1032,8 +1032,9 @@ int Run(std::vector<std::wstring> args) {
       (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" || cmd == L"msgbox" ||
                   cmd == L"boxicon" || cmd == L"state" || cmd == L"origin" || cmd == L"restore" ||
                   cmd == L"minimize" || cmd == L"sysclose" || cmd == L"topmost")) ||
-      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"command" || cmd == L"key" || cmd == L"trayremove" ||
-                  cmd == L"dpichanged" || cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
+      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"command" || cmd == L"key" ||
+                  cmd == L"trayremove" || cmd == L"dpichanged" || cmd == L"focus" ||
+                  cmd == L"press" || cmd == L"getdt")) ||
       (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
 
@@ -1099,8 +1100,8 @@ int Run(std::vector<std::wstring> args) {
   // Posted, not sent: a click that opens a modal box would block a sent one.
   if (cmd == L"click" || cmd == L"press") return PostMessageW(c, BM_CLICK, 0, 0) ? 0 : 1;
   if (cmd == L"command")
-    return PostMessageW(GetParent(c), WM_COMMAND,
-                        MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED), reinterpret_cast<LPARAM>(c))
+    return PostMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(c))
                ? 0
                : 1;
   if (cmd == L"focus") return SetFocusTo(c) ? 0 : 1;

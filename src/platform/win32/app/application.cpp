@@ -104,9 +104,8 @@ void Win32Application::ShowFirstTime(FormPeer& peer, int showCommand) {
   // dialog when it ended (中止 clicked), not if the user had gone to another
   // program meanwhile. (Once the dialog is gone, the system has given the
   // foreground to some other window already.)
-  const bool activate = modalShown_ == modalBefore
-                            ? MayTakeForeground()
-                            : ui::MayTakeForeground(true, modalEndFront_);
+  const bool activate = modalShown_ == modalBefore ? MayTakeForeground()
+                                                   : ui::MayTakeForeground(true, modalEndFront_);
   if (activate) {
     ShowWindow(peer.hwnd, showCommand);
     UpdateWindow(peer.hwnd);

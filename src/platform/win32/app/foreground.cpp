@@ -15,8 +15,7 @@ bool ForegroundIsNobodys() { return GetForegroundWindow() == nullptr; }
 
 ui::Foreground Win32Application::InFront() const {
   if (ForegroundIsNobodys()) return ui::Foreground::Nobody;
-  return ForegroundIsThisProcess() ? ui::Foreground::ThisProgram
-                                   : ui::Foreground::AnotherProgram;
+  return ForegroundIsThisProcess() ? ui::Foreground::ThisProgram : ui::Foreground::AnotherProgram;
 }
 
 namespace {
