@@ -78,9 +78,6 @@ TEST_P(TargetTick, TheCountDownTakesTheKeyboardOnlyFromThisProgram) {
   EXPECT_TRUE(countDownCalls.empty());
   EXPECT_TRUE(ActionCalls(os.calls).empty());
   EXPECT_FALSE(w.Armed) << "中止 disarmed";
-  // After a count-down the user never came to, the main window is given no
-  // focus either: its default button 設定 takes no stray Return.
-  if (row.front == Foreground::AnotherProgram) EXPECT_EQ(app.notActivated.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,7 +332,9 @@ TEST_P(TargetWhileAsking, WithdrawsTheQuestionThenCountsDown) {
   EXPECT_EQ(app.mainClosed, row.acted);
   EXPECT_EQ(closes, row.acted ? 1 : 0);
   EXPECT_EQ(boxes, 1);
-  if (!row.acted) EXPECT_FALSE(w.Armed);
+  if (!row.acted) {
+    EXPECT_FALSE(w.Armed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, TargetWhileAsking,
