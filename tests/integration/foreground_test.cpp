@@ -187,6 +187,39 @@ TEST_P(NotepadInFrontTest, TheKeysReachNotepadTheCountDownCountsOnTopAndOnlyItsE
   EXPECT_EQ(NotepadText(), std::string(kTyped) + "\\r\\n");
 }
 
+// The count-down came up behind the keyboard of Notepad; the user starts the
+// program again to get at it: the count-down comes to the front, with the
+// keyboard on 中止.
+TEST_F(ForegroundTest, ASecondStartBringsTheCountDownToTheFrontWithTheFocusOn中止) {
+  ASSERT_NO_FATAL_FAILURE(WithCount(30));
+  ASSERT_NO_FATAL_FAILURE(TraceActions());
+  Child& app = ArmedWithNotepadInFront();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", "10000"})).exitCode, 0) << "no count-down";
+  std::optional<WindowState> countDown = StateOf(drive_, kCount);
+  ASSERT_TRUE(countDown.has_value());
+  ASSERT_FALSE(countDown->foreground) << "the count-down took the foreground";
+  Child& second = StartNocturo();
+  EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
+  EXPECT_TRUE(nocturo::it::WaitForeground(drive_, kCount)) << "the count-down is not in front";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<ControlInfo> all = ListOf(drive_, kCount);
+        const ControlInfo* abort = Find(all, "中止");
+        return abort && abort->focused;
+      },
+      Millis(3000)))
+      << "the focus is not on 中止";
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "Return did not abort";
+  std::vector<ControlInfo> all;
+  EXPECT_TRUE(WaitDisarmed(drive_, all));
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app.WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+  ExpectNoPowerCall("after the Return on 中止");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, NotepadInFrontTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Abort" : "RunsOut"; });
 

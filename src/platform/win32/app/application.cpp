@@ -211,7 +211,17 @@ void Win32Application::BringToFront() {
     return;
   }
   if (minimized_ || IsIconic(peer->hwnd) || !peer->shownOnce) Restore();
-  // A dialog or a box over the main window is what the user has to answer.
+  // A dialog or a box over the main window is what the user has to answer:
+  // the one that takes input, which may never have been active (it came up
+  // while the user was in another program).
+  if (modal_.Depth() > 0)
+    for (const ui::TopWindow& w : TopWindows()) {
+      HWND hwnd = reinterpret_cast<HWND>(w.id);
+      if (w.enabled && IsWindowVisible(hwnd)) {
+        SetForegroundWindow(hwnd);
+        return;
+      }
+    }
   HWND front = GetLastActivePopup(peer->hwnd);
   SetForegroundWindow(front ? front : peer->hwnd);
 }
