@@ -264,6 +264,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   OsPort& os_;
   // The count-down while it is shown, for a close of this window to abort.
   Tfrmnocturocount* countDown_ = nullptr;
+  // The close guard's question is open.
+  bool guardAsking_ = false;
 };
 
 // The one main window, for the dialogs that read its fields.

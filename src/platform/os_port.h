@@ -142,6 +142,7 @@ inline constexpr std::uint32_t kQunsQuietTime = 6;
 inline constexpr std::uint32_t kQunsApp = 7;
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
 inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
 inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
 inline constexpr std::uint32_t kWmLButtonDblClk = 0x0203;

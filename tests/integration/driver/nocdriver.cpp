@@ -47,6 +47,9 @@ constexpr const wchar_t* kUsage =
     L"                                 focused check left top width height text\n"
     L"  text <title> <ctl>             a control's text\n"
     L"  click <title> <ctl>            posts BM_CLICK to a control\n"
+    L"  command <title> <ctl>          posts the button's WM_COMMAND BN_CLICKED to its\n"
+    L"                                 parent: a click that moves neither focus nor\n"
+    L"                                 activation (the user is in another program)\n"
     L"  close <title>                  posts WM_CLOSE\n"
     L"  sysclose <title>               posts WM_SYSCOMMAND SC_CLOSE, the system menu's close\n"
     L"  topmost <title>                1 when the window stays above the others, else 0\n"
@@ -1048,8 +1051,9 @@ int Run(std::vector<std::wstring> args) {
       (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" || cmd == L"msgbox" ||
                   cmd == L"boxicon" || cmd == L"state" || cmd == L"origin" || cmd == L"restore" ||
                   cmd == L"minimize" || cmd == L"sysclose" || cmd == L"topmost")) ||
-      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" || cmd == L"trayremove" ||
-                  cmd == L"dpichanged" || cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
+      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"command" || cmd == L"key" ||
+                  cmd == L"trayremove" || cmd == L"dpichanged" || cmd == L"focus" ||
+                  cmd == L"press" || cmd == L"getdt")) ||
       (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
 
@@ -1114,6 +1118,11 @@ int Run(std::vector<std::wstring> args) {
   }
   // Posted, not sent: a click that opens a modal box would block a sent one.
   if (cmd == L"click" || cmd == L"press") return PostMessageW(c, BM_CLICK, 0, 0) ? 0 : 1;
+  if (cmd == L"command")
+    return PostMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(c))
+               ? 0
+               : 1;
   if (cmd == L"focus") return SetFocusTo(c) ? 0 : 1;
   if (cmd == L"getdt") return GetDt(c);
   return SetDt(c, arg(3), cmd == L"editdt");

@@ -69,6 +69,7 @@ static_assert(kQunsQuietTime == QUNS_QUIET_TIME);
 static_assert(kQunsApp == QUNS_APP);
 static_assert(kSwpNoSize == SWP_NOSIZE);
 static_assert(kSwpNoMove == SWP_NOMOVE);
+static_assert(kSwpNoActivate == SWP_NOACTIVATE);
 static_assert(kSwpShowWindow == SWP_SHOWWINDOW);
 static_assert(kSwpHideWindow == SWP_HIDEWINDOW);
 static_assert(kWmLButtonDblClk == WM_LBUTTONDBLCLK);
