@@ -371,6 +371,13 @@ void NocturoTest::SetUp() {
   fs::copy_file(built, exe_);
 }
 
+void NocturoTest::MoveExeTo(const std::string& dir) {
+  fs::create_directories(dir);
+  const std::string moved = dir + "/nocturo.exe";
+  fs::rename(exe_, moved);
+  exe_ = moved;
+}
+
 void NocturoTest::TearDown() {
   if (!session().problem().empty()) return;
   bool started = !children_.empty();
