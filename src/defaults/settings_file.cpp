@@ -125,7 +125,8 @@ void MemIniFile::UpdateFile() {
   // a rename would leave them with the old one (or take the link's place).
   const bool linked =
       there && existed_ &&
-      (info.numberOfLinks > 1 || (info.attributes & kFileAttributeReparsePoint) != 0);
+      (info.numberOfLinks > 1 || (info.attributes & kFileAttributeReparsePoint) != 0 ||
+       info.leadsElsewhere);
   if (linked) {
     WriteInPlace(text);
   } else {

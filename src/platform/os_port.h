@@ -91,12 +91,15 @@ enum class FileRead { Ok, Missing, Unreadable };
 using FileError = std::uint32_t;
 inline constexpr FileError kFileDone = 0;
 
-// What GetFileInformationByHandle tells of a file, and its attributes as the
-// name itself has them (a symbolic link's FILE_ATTRIBUTE_REPARSE_POINT).
+// What GetFileInformationByHandle tells of a file, its attributes as the
+// name itself has them (a symbolic link's FILE_ATTRIBUTE_REPARSE_POINT), and
+// whether the file opened by that name has another full path (the system's
+// GetFinalPathNameByHandleW): the name is a link, or goes through one.
 struct FileInformation {
   std::uint32_t attributes = 0;
   std::uint32_t numberOfLinks = 0;
   std::int64_t creationTime = 0;  // a FILETIME, UTC
+  bool leadsElsewhere = false;
 };
 inline constexpr std::int32_t kSwShow = 5;
 
@@ -307,10 +310,11 @@ class OsPort {
   virtual FileError DeleteFileW(const std::string& path) = 0;
   // The file's attributes, INVALID_FILE_ATTRIBUTES when it is not there.
   virtual std::uint32_t GetFileAttributesW(const std::string& path) = 0;
-  // The file's attributes (the name's own), number of links and creation
-  // time; ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND when it is not there.
-  // GetFileAttributesW, then CreateFileW (no access asked, every sharing
-  // allowed) and GetFileInformationByHandle.
+  // The file's attributes (the name's own), number of links, creation time
+  // and whether it lies elsewhere; ERROR_FILE_NOT_FOUND or
+  // ERROR_PATH_NOT_FOUND when it is not there. GetFileAttributesW, then
+  // CreateFileW (attributes only, every sharing allowed),
+  // GetFileInformationByHandle and GetFinalPathNameByHandleW.
   virtual FileError GetFileInformation(const std::string& path, FileInformation& info) = 0;
 
   // The program's own icon, large and small: loaded once from the exe's

@@ -42,10 +42,11 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
-// The names in a folder.
+// The names in a folder, but the log the tests keep of Wine's output.
 std::set<std::string> Listing(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  names.erase("nocturo.log");
   return names;
 }
 

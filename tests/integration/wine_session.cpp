@@ -374,7 +374,9 @@ void NocturoTest::SetUp() {
 void NocturoTest::MoveExeTo(const std::string& dir) {
   fs::create_directories(dir);
   const std::string moved = dir + "/nocturo.exe";
-  fs::rename(exe_, moved);
+  // A copy and a removal: the folder may be on another file system.
+  fs::copy_file(exe_, moved);
+  fs::remove(exe_);
   exe_ = moved;
 }
 

@@ -152,6 +152,27 @@ FileError Win32OsPort::GetFileInformation(const std::string& path, FileInformati
   if (!::GetFileInformationByHandle(file.Get(), &by)) return LastErrorOr(ERROR_ACCESS_DENIED);
   info.attributes = attributes;
   info.numberOfLinks = by.nNumberOfLinks;
+  // Where a symbolic link shows no reparse point of its own (Wine's Unix
+  // links), the file's own full path still tells: it is not the name's. A
+  // path the system cannot give counts as the name's.
+  std::wstring final(name.size() + 16, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(file.Get(), final.data(),
+                                                static_cast<DWORD>(final.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) {
+      final = name;
+      break;
+    }
+    if (n < final.size()) {
+      final.resize(n);
+      break;
+    }
+    final.resize(n + 1);
+  }
+  info.leadsElsewhere =
+      ::CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), name.c_str(),
+                             static_cast<int>(name.size()), TRUE) != CSTR_EQUAL;
   info.creationTime = static_cast<std::int64_t>(
       (std::uint64_t{by.ftCreationTime.dwHighDateTime} << 32) | by.ftCreationTime.dwLowDateTime);
   return kFileDone;
