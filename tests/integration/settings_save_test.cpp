@@ -322,7 +322,9 @@ TEST_F(FullDiskTest, ASaveThatFillsTheDiskIsRefusedForThatAndTheFileIsAsItWas) {
   std::cout << "[ disk full part-way, " << left / 1024 << " KB free, INI " << big.size() / 1024
             << " KB ] " << text << "\n";
   EXPECT_NE(text.find("を作成できません\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("exist"), std::string::npos) << "a stale reason: " << text;
+  // The reason is the disk's (the prefix speaks Japanese), not a stale one
+  // of an earlier call ("ファイルはすでに存在します。").
+  EXPECT_NE(text.find("\nディスク"), std::string::npos) << "not the disk's reason: " << text;
   EXPECT_TRUE(ReadAll(Ini()) == big) << "the file changed";
   EXPECT_EQ(Listing(mountPoint_), before) << Joined(Listing(mountPoint_));
   EXPECT_TRUE(app.Running());
