@@ -124,19 +124,22 @@ const Row kDialog[] = {
 // the program's screen-reader answer keeps, removed before the window goes),
 // "subclass" (each control's window procedure replaced and put back).
 bool formats = false, items = false, props = false, subclass = false;
+bool mcFont = false, range = false, format = false, value = false;
 WNDPROC originalProc = nullptr;
 LRESULT CALLBACK PassingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CallWindowProcW(originalProc, h, m, w, l);
 }
 
 void AddWhatTheProgramDoes(HWND c, const Row& r, HFONT font) {
-  if (formats && std::wcscmp(r.cls, DATETIMEPICK_CLASSW) == 0) {
-    SendMessageW(c, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SYSTEMTIME range[2]{{1753, 1, 1, 1, 0, 0, 0, 0}, {9999, 12, 5, 31, 23, 59, 59, 999}};
-    SendMessageW(c, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
-    SendMessageW(c, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"HH'時' mm'分'"));
+  if (std::wcscmp(r.cls, DATETIMEPICK_CLASSW) == 0) {
+    if (formats || mcFont) SendMessageW(c, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SYSTEMTIME limits[2]{{1753, 1, 1, 1, 0, 0, 0, 0}, {9999, 12, 5, 31, 23, 59, 59, 999}};
+    if (formats || range)
+      SendMessageW(c, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(limits));
+    if (formats || format)
+      SendMessageW(c, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"HH'時' mm'分'"));
     SYSTEMTIME t{2024, 5, 3, 1, 0, 30, 0, 0};
-    SendMessageW(c, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
+    if (formats || value) SendMessageW(c, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
   }
   if (items && std::wcscmp(r.cls, L"COMBOBOX") == 0) {
     for (const wchar_t* item : {L"ログオフ", L"シャットダウン(電源を切る)", L"再起動", L"サスペンド", L"休止状態"})
@@ -227,6 +230,10 @@ int wmain(int argc, wchar_t** argv) {
     items |= std::wcscmp(argv[i], L"items") == 0;
     props |= std::wcscmp(argv[i], L"props") == 0;
     subclass |= std::wcscmp(argv[i], L"subclass") == 0;
+    mcFont |= std::wcscmp(argv[i], L"mcfont") == 0;
+    range |= std::wcscmp(argv[i], L"range") == 0;
+    format |= std::wcscmp(argv[i], L"format") == 0;
+    value |= std::wcscmp(argv[i], L"value") == 0;
   }
   if (argc > 1 && std::wcscmp(argv[1], L"plain") == 0) return Plain(n);
   return Program(n);

@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongFolderTest,
 struct HeldCase {
   const char* name;
   const char* share;  // nocdriver lock's
+  bool armed = false;
 };
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -229,6 +230,9 @@ TEST_P(HeldOpenTest, ASaveIsDoneOrRefusedWithTheSystemsReasonAndLeavesNothing) {
   const std::set<std::string> before = Listing(dir);
   Child& app = StartNocturo();
   ASSERT_TRUE(WaitMainWindow());
+  if (c.armed) {
+    ASSERT_NO_FATAL_FAILURE(Arm());
+  }
 
   std::vector<std::string> lock{"lock", WindowsPath(Ini())};
   if (*c.share) lock.push_back(c.share);
@@ -253,9 +257,12 @@ TEST_P(HeldOpenTest, ASaveIsDoneOrRefusedWithTheSystemsReasonAndLeavesNothing) {
     box = Confirm();
   }
   const std::string text = BoxText(box);
-  std::cout << "[ held open, sharing " << (*c.share ? c.share : "nothing") << " ] "
-            << (text.empty() ? "saved" : text) << "\n"
-            << "  INI after: " << (ReadAll(Ini()) == kBefore ? "as before" : "the new content")
+  std::cout << "[ held open, sharing " << (*c.share ? c.share : "nothing")
+            << (c.armed ? ", armed" : "") << " ] " << (text.empty() ? "saved" : text) << "\n"
+            << "  INI before: " << std::string(kBefore).size() << " bytes; folder before: "
+            << Joined(before) << "\n"
+            << "  INI after: " << ReadAll(Ini()).size() << " bytes, "
+            << (ReadAll(Ini()) == kBefore ? "as before" : "the new content")
             << "; folder after: " << Joined(Listing(dir)) << "\n";
   if (!text.empty()) {
     EXPECT_EQ(ReadAll(Ini()), kBefore);
@@ -270,13 +277,19 @@ TEST_P(HeldOpenTest, ASaveIsDoneOrRefusedWithTheSystemsReasonAndLeavesNothing) {
   locker->CloseInput();
   ASSERT_TRUE(locker->WaitExit(kExit).has_value());
   EXPECT_EQ(Listing(dir), before) << "after the other program let go: " << Joined(Listing(dir));
+  EXPECT_TRUE(app.Running());
+  if (c.armed) {
+    EXPECT_TRUE(StillArmed()) << "the schedule was dropped";
+    ASSERT_NO_FATAL_FAILURE(Disarm());
+  }
   CloseAndExpectExit(app);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sharing, HeldOpenTest,
                          ::testing::Values(HeldCase{"Read", "read"},
                                            HeldCase{"ReadDelete", "read+delete"},
-                                           HeldCase{"Nothing", ""}),
+                                           HeldCase{"Nothing", ""},
+                                           HeldCase{"ReadArmed", "read", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a disk that fills part-way -------------------------------------------------
@@ -320,7 +333,10 @@ TEST_F(FullDiskTest, ASaveThatFillsTheDiskIsRefusedForThatAndTheFileIsAsItWas) {
   ASSERT_NO_FATAL_FAILURE(OpenDialog());
   const std::string text = BoxText(Confirm());
   std::cout << "[ disk full part-way, " << left / 1024 << " KB free, INI " << big.size() / 1024
-            << " KB ] " << text << "\n";
+            << " KB ] " << text << "\n"
+            << "  folder before: " << Joined(before) << "; INI after: " << ReadAll(Ini()).size()
+            << " bytes, " << (ReadAll(Ini()) == big ? "as before" : "CHANGED")
+            << "; folder after: " << Joined(Listing(mountPoint_)) << "\n";
   EXPECT_NE(text.find("を作成できません\n"), std::string::npos) << text;
   // The reason is the disk's (the prefix speaks Japanese), not a stale one
   // of an earlier call ("ファイルはすでに存在します。").
