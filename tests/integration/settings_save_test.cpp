@@ -404,6 +404,8 @@ TEST_F(SettingsSaveTest, ABackupLeftByAnInterruptedSaveIsReadAndReported) {
                         " から読み込みました。次に設定を保存すると、控えは消えます。");
   ASSERT_EQ(Driver(On(kMessageBox, {"press", "Nocturo", "1"})).exitCode, 0);
   ASSERT_TRUE(WaitMainWindow());
+  // The box went first: the window the click is for must be in front.
+  ASSERT_TRUE(WaitForeground(drive_, kMain, Millis(5000))) << "the main window is not in front";
   ASSERT_NO_FATAL_FAILURE(OpenDialog());
   EXPECT_EQ(BoxText(Confirm()), "");
   EXPECT_EQ(ReadAll(Ini()), kAfter);
