@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the release (nocturo.exe and the package zip, mingw64 preset) of the
+# Builds the release (nocturo.exe, the package zip and its manifests, mingw64 preset) of the
 # commit checked out twice, from two clones in two different folders one after
 # the other, and fails unless both give the same bytes; prints the checksums
 # and checks the package's .sha256 file with `sha256sum -c`. Uncommitted
@@ -30,8 +30,10 @@ echo "building $commit in $second" >&2
 build "$second"
 
 status=0
-for f in nocturo.exe package/nocturo-*-win*.zip package/nocturo-*-win*.zip.sha256; do
-  a=$(cd "$first/build/mingw64" && echo $f)
+# The exe, the zip, its checksum and the manifests filled in for it.
+files=$(cd "$first/build/mingw64" && echo nocturo.exe package/nocturo-*-win*.zip \
+  package/nocturo-*-win*.zip.sha256 package/scoop/nocturo.json package/winget/*/*.yaml)
+for a in $files; do
   (cd "$first/build/mingw64" && sha256sum "$a")
   (cd "$second/build/mingw64" && sha256sum "$a")
   if ! cmp -s "$first/build/mingw64/$a" "$second/build/mingw64/$a"; then

@@ -47,6 +47,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       BtnOK("BtnOK", &Pnl01, Rect{85, 5, 60, 25}, 0, "設定", ui::ButtonKind::OK),
       BtnCancel("BtnCancel", &Pnl01, Rect{160, 5, 60, 25}, 1, "終了", ui::ButtonKind::Cancel),
       Timer1("Timer1"),
+      TimerWake("TimerWake"),
       PopupTime1("PopupTime1"),
       PopupTime2("PopupTime2"),
       app_(app),
@@ -83,7 +84,8 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   popupMenus = {&PopupTime1, &PopupTime2};
 
   Timer1.Interval = 1000;
-  timers = {&Timer1};
+  TimerWake.Interval = 1000;
+  timers = {&Timer1, &TimerWake};
 
   // Event wiring.
   DTPDate.OnChange = [this](ui::Control&) { DTPDateChange(); };
@@ -96,6 +98,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   BtnOK.OnClick = [this](ui::Control&) { BtnOKClick(); };
   BtnCancel.OnClick = [this](ui::Control&) { BtnCancelClick(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  TimerWake.OnTimer = [this] { TimerWakeTimer(); };
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   ui::Button BtnOK;
   ui::Button BtnCancel;
   ui::Timer Timer1;
+  // While a Modern Standby sleep waits for its wake timer: every second.
+  ui::Timer TimerWake;
   ui::PopupMenu PopupTime1;
   ui::PopupMenu PopupTime2;
 
@@ -66,6 +69,11 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   bool CanPowerOff = false;
   bool CanSuspend = false;
   bool CanHibernate = false;
+  // The machine's sleep states as GetPwrCapabilities gave them (NT; none
+  // where it is missing), and whether サスペンド means Modern Standby here:
+  // no S3, and S0 low power idle instead.
+  std::optional<PowerCapabilities> PowerCaps;
+  bool SleepIsModernStandby = false;
   TDateTime TargetTime = 0;
   NotifyIconData TrayData;
   bool InTray = false;
@@ -85,11 +93,22 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   std::vector<std::int32_t> NoticeMinutes;
   std::vector<std::int32_t> PendingNotices;
   bool BlockReasonHeld = false;
+  // Whether the program's own notice may be on the screen.
+  bool NoticeShown = false;
   // While a schedule waits: whether Windows was asked to keep the system from
   // its idle sleep (and has to be told to let go), and the clock at the last
   // tick or at the arming, local and UTC, by which a tick tells a target the
   // machine ran through from one it slept through or the clock jumped past.
   bool SystemHeldAwake = false;
+  // On a Modern Standby machine, the timer that wakes it shortly before the
+  // target while a schedule waits; null when none is set.
+  Handle TargetWakeTimer = kNullHandle;
+  // After a Modern Standby sleep with 復帰させる: the wake timer the program
+  // keeps until it fires, its moment, and whether Windows said it would not
+  // wake for it.
+  Handle StandbyWakeTimer = kNullHandle;
+  TDateTime StandbyWakeMoment = 0;
+  bool StandbyWakeIgnored = false;
   TDateTime LastTickTime = 0;
   std::int64_t LastTickUtc = 0;
 
@@ -121,6 +140,14 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void EndWaiting();
   void KeepSystemAwake();
   void LetSystemSleep();
+  // Modern Standby: before arming, whether the user arms all the same where
+  // Windows may stop the program (on battery); the timer that wakes the
+  // machine before the target, set when the wait begins and closed when it
+  // ends; the hold taken again after a wake before the target.
+  bool ConfirmStandbyHold();
+  void SetTargetWakeTimer();
+  void CloseTargetWakeTimer();
+  void WokenBeforeTheTarget();
   // A target that passed while the machine did not run (asleep, or the clock
   // moved forward past it): disarmed and told, never acted on.
   void MissedTarget();
@@ -139,10 +166,26 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   const Action* ChosenAction() const;
   // Whether the platform check found that the machine allows an action.
   bool Allows(const Action& action) const;
+  // Why an action the machine does not allow is out of use, in the tip of
+  // its greyed radio button (and of 復帰させる where it cannot be used);
+  // once, at start-up, after the capability rule.
+  std::string UnavailableReason(const Action& action) const;
+  void ExplainUnavailable();
+  // What the action asks of the system on this machine: its family's
+  // request, or Modern Standby's where the machine sleeps that way.
+  const SystemRequest* RequestHere(const Action& action) const;
 
   // Executor.
   void shutdown();
   void expkill();
+  // Modern Standby with 復帰させる: the program keeps the wake timer and
+  // looks at it each second (TimerWakeTimer); once it has fired, the
+  // display comes on and the program ends as after any other wake (it
+  // stays when a schedule was armed meanwhile). Closing the window ends the
+  // wait and the timer with it.
+  void AwaitStandbyWake(Handle timer, TDateTime moment, bool ignored);
+  void TimerWakeTimer();
+  void EndStandbyWake();
 
   // Tray.
   void TaskIn();
@@ -159,6 +202,11 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // while armed.
   void PlanNotices();
   void ShowDueNotice(TDateTime now);
+  // Whether the shell says a balloon would not be seen now; and the
+  // program's own notice, shown in its place, taken away (the window back,
+  // the count-down, the end of waiting).
+  bool BalloonWouldBeHidden();
+  void CloseOwnNotice();
   void HoldShutdownWithReason();
   void ReleaseShutdownReason();
 

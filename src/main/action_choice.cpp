@@ -13,6 +13,10 @@ bool Tfrmnocturo::Allows(const Action& action) const {
   return !action.capability || this->*action.capability;
 }
 
+const SystemRequest* Tfrmnocturo::RequestHere(const Action& action) const {
+  return RequestOn(action, OSType, SleepIsModernStandby);
+}
+
 void Tfrmnocturo::RBClick() {
   const Action* chosen = ChosenAction();
   if (chosen) {
@@ -38,6 +42,7 @@ void Tfrmnocturo::ScrChange(const std::string& mode) {
       radio.SetEnabled(false);
       if (action.fallback) (this->*ActionOfCode(action.fallback)->radio).SetChecked(true);
     }
+    ExplainUnavailable();
   }
 
   const Action* chosen = ChosenAction();
@@ -46,9 +51,9 @@ void Tfrmnocturo::ScrChange(const std::string& mode) {
   if (!Armed) BtnOK.SetEnabled(chosen != nullptr);
 
   // A wake timer only makes sense for an action that sets one on this
-  // family (suspend or hibernation on NT), and only until the schedule is
-  // armed.
-  const SystemRequest* request = chosen ? RequestOn(*chosen, OSType) : nullptr;
+  // machine (suspend or hibernation on NT, hibernation only where the sleep
+  // is Modern Standby), and only until the schedule is armed.
+  const SystemRequest* request = chosen ? RequestHere(*chosen) : nullptr;
   const bool wake = request && request->wakeTimer && !Armed;
   ChkWake.SetEnabled(wake);
   DTPWakeDate.SetEnabled(wake);

@@ -12,6 +12,15 @@ using Call = SystemRequest::Call;
 constexpr SystemRequest ExitWindows(std::uint32_t flags, bool forced) {
   return {.call = Call::ExitWindowsEx, .exitFlags = flags, .forced = forced};
 }
+// NT's: a shutdown the user scheduled is a planned one, of no listed cause.
+constexpr std::uint32_t kPlannedReason =
+    kShtdnReasonMajorOther | kShtdnReasonMinorOther | kShtdnReasonFlagPlanned;
+constexpr SystemRequest ExitWindowsPlanned(std::uint32_t flags) {
+  return {.call = Call::ExitWindowsEx,
+          .exitFlags = flags,
+          .exitReason = kPlannedReason,
+          .forced = true};
+}
 constexpr SystemRequest PowerOffAfterTheShell(std::uint32_t flags) {
   return {.call = Call::ExitWindowsEx, .exitFlags = flags, .endsShellFirst = true};
 }
@@ -26,7 +35,12 @@ constexpr SystemRequest SuspendState(bool hibernate, bool wakeTimer) {
 constexpr SystemRequest SuspendThroughPowerState() {
   return {.call = Call::SetSystemPowerState, .forced = true};
 }
+// Modern Standby has no call to sleep: SetSuspendState(FALSE, ...) there
+// hibernates or does nothing. The display turned off is what the power
+// button does. No force (nothing is ended); a wake timer as for a sleep.
+constexpr SystemRequest DisplayOff() { return {.call = Call::DisplayOff, .wakeTimer = true}; }
 constexpr SystemRequest kNothing{};
+constexpr SystemRequest kAsOnNT{};
 
 // RB03 and RB07 are hidden and nothing checks them; their rows still give
 // their codes and words to whatever looks at them. RB03 takes part in the
@@ -42,8 +56,9 @@ constexpr Action kActions[] = {
      .notDoneWords = "ログオフ",
      .defaultsItem = "ログオフ",
      .commandSwitch = "/l",
-     .onNT = ExitWindows(kEwxLogoff, true),
+     .onNT = ExitWindowsPlanned(kEwxLogoff),
      .on9x = ExitWindows(kEwxLogoff, false),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -57,8 +72,9 @@ constexpr Action kActions[] = {
      .notDoneWords = "シャットダウン",
      .defaultsItem = "シャットダウン(電源を切る)",
      .commandSwitch = "/sd",
-     .onNT = ExitWindows(kEwxPoweroff, true),
+     .onNT = ExitWindowsPlanned(kEwxPoweroff),
      .on9x = PowerOffAfterTheShell(kEwxPoweroff | kEwxShutdown),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -74,6 +90,7 @@ constexpr Action kActions[] = {
      .commandSwitch = nullptr,
      .onNT = kNothing,
      .on9x = kNothing,
+     .onModernStandby = kAsOnNT,
      .capability = &Tfrmnocturo::CanPowerOff,
      .fallback = kShutdown,
      .ntOnly = false,
@@ -87,8 +104,9 @@ constexpr Action kActions[] = {
      .notDoneWords = "再起動",
      .defaultsItem = "再起動",
      .commandSwitch = "/r",
-     .onNT = ExitWindows(kEwxReboot, true),
+     .onNT = ExitWindowsPlanned(kEwxReboot),
      .on9x = ExitWindows(kEwxReboot, false),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -104,6 +122,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/sus",
      .onNT = SuspendState(false, true),
      .on9x = SuspendThroughPowerState(),
+     .onModernStandby = DisplayOff(),
      .capability = &Tfrmnocturo::CanSuspend,
      .fallback = nullptr,
      .ntOnly = false,
@@ -121,6 +140,7 @@ constexpr Action kActions[] = {
      .commandSwitch = "/h",
      .onNT = SuspendState(true, true),
      .on9x = SuspendState(true, false),
+     .onModernStandby = kAsOnNT,
      .capability = &Tfrmnocturo::CanHibernate,
      .fallback = nullptr,
      .ntOnly = true,
@@ -134,8 +154,9 @@ constexpr Action kActions[] = {
      .notDoneWords = "アラーム",
      .defaultsItem = nullptr,
      .commandSwitch = nullptr,
-     .onNT = ExitWindows(kEwxLogoff, true),
+     .onNT = ExitWindowsPlanned(kEwxLogoff),
      .on9x = ExitWindows(kEwxLogoff, false),
+     .onModernStandby = kAsOnNT,
      .capability = nullptr,
      .fallback = nullptr,
      .ntOnly = false,
@@ -172,8 +193,10 @@ std::vector<const Action*> DefaultableActions() {
   return actions;
 }
 
-const SystemRequest* RequestOn(const Action& action, std::string_view family) {
-  if (family == "NT") return &action.onNT;
+const SystemRequest* RequestOn(const Action& action, std::string_view family, bool modernStandby) {
+  if (family == "NT")
+    return modernStandby && action.onModernStandby.call != Call::None ? &action.onModernStandby
+                                                                      : &action.onNT;
   if (family == "9x") return &action.on9x;
   return nullptr;
 }

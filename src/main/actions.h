@@ -29,11 +29,21 @@ inline constexpr const char* kAlarm = "alarm";
 
 // What an action asks of the system on one Windows family.
 struct SystemRequest {
-  enum class Call : std::uint8_t { None, ExitWindowsEx, SetSuspendState, SetSystemPowerState };
+  enum class Call : std::uint8_t {
+    None,
+    ExitWindowsEx,
+    SetSuspendState,
+    SetSystemPowerState,
+    // The display turned off through the program's window: Modern Standby.
+    DisplayOff
+  };
   // None: nothing is carried out for it on this family.
   Call call = Call::None;
   // ExitWindowsEx's flags without the force.
   std::uint32_t exitFlags = 0;
+  // ExitWindowsEx's reason: on NT the System log's record of why (planned,
+  // so that it is not listed as an unexpected shutdown); 9x reserves it, 0.
+  std::uint32_t exitReason = 0;
   // SetSuspendState's hibernate argument.
   bool hibernate = false;
   // Whether the force check box reaches the call: EWX_FORCE, or the sleep
@@ -66,6 +76,9 @@ struct Action {
   // What the executor asks of the system for it on NT and on 9x.
   SystemRequest onNT;
   SystemRequest on9x;
+  // What it asks instead on an NT machine whose sleep is Modern Standby;
+  // Call::None: the same as onNT.
+  SystemRequest onModernStandby;
   // The main window's answer of the platform check that must be true for
   // the machine to allow it; nullptr when every machine does.
   bool Tfrmnocturo::*capability;
@@ -95,7 +108,9 @@ const Action* ActionOfSwitch(std::string_view arg);
 // The actions that can be the default, in the defaults dialog's order.
 std::vector<const Action*> DefaultableActions();
 
-// An action's request on a family ("NT" or "9x"); nullptr on any other.
-const SystemRequest* RequestOn(const Action& action, std::string_view family);
+// An action's request on a family ("NT" or "9x"), on NT where the machine
+// sleeps by Modern Standby or not; nullptr on any other family.
+const SystemRequest* RequestOn(const Action& action, std::string_view family,
+                               bool modernStandby = false);
 
 }  // namespace nocturo

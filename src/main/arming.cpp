@@ -34,6 +34,7 @@ void Tfrmnocturo::BtnOKClick() {
   // Fix the action and the wake controls while still unarmed.
   RBClick();
   if (!ConfirmWake()) return;
+  if (!ConfirmStandbyHold()) return;
   Armed = true;
   BtnOK.SetCaption("停止");
   for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
@@ -65,6 +66,7 @@ void Tfrmnocturo::Timer1Timer() {
     // The clock went back: the target stays where it was, further away now,
     // and the balloons before it are due again.
     if (wentBack && InTray) PlanNotices();
+    if (!ranThrough) WokenBeforeTheTarget();
     ShowDueNotice(now);
     return;
   }

@@ -20,7 +20,7 @@ void Tfrmnocturo::shutdown() {
   // choice that the window no longer shows is no choice.
   const Action* chosen = ChosenAction();
   if (!chosen) return;
-  const SystemRequest& request = *RequestOn(*chosen, OSType);
+  const SystemRequest& request = *RequestHere(*chosen);
   if (request.call == SystemRequest::Call::None) return;
   ActionCode = chosen->code;
 
@@ -49,7 +49,7 @@ void Tfrmnocturo::shutdown() {
   std::uint32_t error = 0;
   if (request.call == SystemRequest::Call::ExitWindowsEx) {
     if (request.endsShellFirst) expkill();
-    done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), 0);
+    done = os_.ExitWindowsEx(request.exitFlags + (force ? kEwxForce : 0), request.exitReason);
     if (!done) error = os_.GetLastError();
   } else {
     PortHandle timer(os_, kNullHandle);
@@ -80,6 +80,19 @@ void Tfrmnocturo::shutdown() {
       wakeMoment = SystemTimeToDateTime(st);
     }
 
+    if (request.call == SystemRequest::Call::DisplayOff) {
+      // Modern Standby begins as the display goes off, and the program goes
+      // on at once: the system gives no answer to examine. A wake timer
+      // lives only as long as its handle, so the program stays, paused in
+      // the standby, until the timer has woken the machine.
+      os_.TurnDisplayOff(app_.WindowHandle(*this));
+      if (timer) {
+        AwaitStandbyWake(timer.Release(), wakeMoment, wakeIgnored);
+        return;
+      }
+      Close();
+      return;
+    }
     if (request.call == SystemRequest::Call::SetSystemPowerState)
       done = os_.SetSystemPowerState(true, force);
     else

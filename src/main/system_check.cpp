@@ -26,6 +26,14 @@ void Tfrmnocturo::SystemCheck() {
     CanPowerOff = os_.IsPwrShutdownAllowed() != 0;
     CanSuspend = os_.IsPwrSuspendAllowed() != 0;
     CanHibernate = os_.IsPwrHibernateAllowed() != 0;
+    // IsPwrSuspendAllowed speaks of S1 to S3 only, which a Modern Standby
+    // machine does not have: its sleep is S0 low power idle, entered when
+    // the display goes off. 9x keeps its own answer.
+    if (OSType == "NT") {
+      PowerCaps = os_.GetPwrCapabilities();
+      SleepIsModernStandby = PowerCaps && PowerCaps->AoAc && !PowerCaps->SystemS3;
+      if (SleepIsModernStandby) CanSuspend = true;
+    }
   }
 }
 

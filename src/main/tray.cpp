@@ -57,8 +57,10 @@ void Tfrmnocturo::TaskOut() {
                    kSwpNoSize | kSwpNoMove | kSwpShowWindow);
   app_.Restore();
   InTray = false;
-  // The user sees the window: no balloon is due any more.
+  // The user sees the window: no balloon is due any more, and the notice
+  // would only stand in front of it or of the count-down.
   PendingNotices.clear();
+  CloseOwnNotice();
 }
 
 void Tfrmnocturo::AskForKeyboardSelection() {
@@ -107,6 +109,7 @@ void Tfrmnocturo::FormClose() {
   // and nothing is asked of the system.
   if (countDown_) countDown_->SetModalResult(ui::ModalResult::Abort);
   EndWaiting();
+  EndStandbyWake();
   // The icons are the program's shared ones, released when it exits.
 }
 

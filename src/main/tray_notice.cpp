@@ -3,6 +3,7 @@
 // the schedule went into the tray longer before the target than that.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "main/Untnocturo.h"
@@ -46,8 +47,39 @@ void Tfrmnocturo::ShowDueNotice(TDateTime now) {
   balloon.uTimeout = kBalloonTimeoutMs;
   balloon.szInfoTitle = "Nocturo";
   balloon.dwInfoFlags = kNiifInfo;
+  // Where Windows would keep the balloon to itself (a full-screen program,
+  // presentation settings, quiet time, Do Not Disturb that follows them),
+  // the program shows the same words in a notice of its own.
+  if (BalloonWouldBeHidden()) {
+    os_.ShowNotice(balloon.szInfoTitle, balloon.szInfo, kBalloonTimeoutMs);
+    NoticeShown = true;
+    return;
+  }
   // A shell without balloons just shows none.
   os_.Shell_NotifyIconW(kNimModify, balloon);
+}
+
+bool Tfrmnocturo::BalloonWouldBeHidden() {
+  const std::optional<std::uint32_t> state = os_.SHQueryUserNotificationState();
+  if (!state) return false;
+  switch (*state) {
+    case kQunsBusy:
+    case kQunsRunningD3dFullScreen:
+    case kQunsPresentationMode:
+    case kQunsQuietTime:
+    case kQunsApp:
+      return true;
+    default:
+      // Accepting notifications, or nobody there (a screen saver, the
+      // machine locked): the balloon waits in the shell as before.
+      return false;
+  }
+}
+
+void Tfrmnocturo::CloseOwnNotice() {
+  if (!NoticeShown) return;
+  os_.CloseNotice();
+  NoticeShown = false;
 }
 
 }  // namespace nocturo

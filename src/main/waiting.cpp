@@ -8,6 +8,7 @@ namespace nocturo {
 void Tfrmnocturo::BeginWaiting() {
   HoldShutdownWithReason();
   KeepSystemAwake();
+  SetTargetWakeTimer();
   // The clock the first tick is compared with.
   LastTickTime = Now();
   LastTickUtc = os_.GetSystemTimeAsFileTime();
@@ -15,8 +16,10 @@ void Tfrmnocturo::BeginWaiting() {
 
 void Tfrmnocturo::EndWaiting() {
   PendingNotices.clear();
+  CloseOwnNotice();
   ReleaseShutdownReason();
   LetSystemSleep();
+  CloseTargetWakeTimer();
 }
 
 void Tfrmnocturo::KeepSystemAwake() {

@@ -47,6 +47,10 @@ inline constexpr std::uint32_t kEwxShutdown = 1;
 inline constexpr std::uint32_t kEwxReboot = 2;
 inline constexpr std::uint32_t kEwxForce = 4;
 inline constexpr std::uint32_t kEwxPoweroff = 8;
+// ExitWindowsEx's reason on NT: what the System log records the shutdown as.
+inline constexpr std::uint32_t kShtdnReasonMajorOther = 0;
+inline constexpr std::uint32_t kShtdnReasonMinorOther = 0;
+inline constexpr std::uint32_t kShtdnReasonFlagPlanned = 0x80000000;
 inline constexpr std::uint32_t kEsSystemRequired = 1;
 inline constexpr std::uint32_t kEsDisplayRequired = 2;
 inline constexpr std::uint32_t kEsContinuous = 0x80000000;
@@ -81,6 +85,24 @@ struct WakeTimerSetting {
   bool onBattery = false;
   bool operator==(const WakeTimerSetting&) const = default;
 };
+
+// The sleep states SYSTEM_POWER_CAPABILITIES reports (GetPwrCapabilities).
+// A machine with Modern Standby (S0 low power idle, AoAc) has no S1 to S3:
+// its sleep is entered by turning the display off.
+struct PowerCapabilities {
+  bool SystemS1 = false;
+  bool SystemS2 = false;
+  bool SystemS3 = false;
+  bool SystemS4 = false;
+  bool HiberFilePresent = false;
+  bool AoAc = false;
+  bool operator==(const PowerCapabilities&) const = default;
+};
+
+// WM_SYSCOMMAND's SC_MONITORPOWER and its "off" argument.
+inline constexpr std::uint32_t kWmSysCommand = 0x0112;
+inline constexpr std::uint32_t kScMonitorPower = 0xF170;
+inline constexpr std::intptr_t kMonitorPowerOff = 2;
 
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
@@ -125,6 +147,14 @@ inline constexpr std::uint32_t kNotifyIconDataWV1Size = sizeof(void*) == 8 ? 168
 inline constexpr std::uint32_t kNotifyIconDataWV2Size = sizeof(void*) == 8 ? 952 : 936;
 // The tip the program shows: at most 63 bytes of Shift-JIS and the NUL.
 inline constexpr std::uint32_t kTipBytes = 64;
+// SHQueryUserNotificationState's answers (QUERY_USER_NOTIFICATION_STATE).
+inline constexpr std::uint32_t kQunsNotPresent = 1;
+inline constexpr std::uint32_t kQunsBusy = 2;
+inline constexpr std::uint32_t kQunsRunningD3dFullScreen = 3;
+inline constexpr std::uint32_t kQunsPresentationMode = 4;
+inline constexpr std::uint32_t kQunsAcceptsNotifications = 5;
+inline constexpr std::uint32_t kQunsQuietTime = 6;
+inline constexpr std::uint32_t kQunsApp = 7;
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
 inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
@@ -234,6 +264,14 @@ class OsPort {
   virtual std::uint8_t IsPwrShutdownAllowed() = 0;
   virtual std::uint8_t IsPwrSuspendAllowed() = 0;
   virtual std::uint8_t IsPwrHibernateAllowed() = 0;
+  // GetPwrCapabilities, looked up in powrprof at run time; nullopt where it
+  // is missing or fails.
+  virtual std::optional<PowerCapabilities> GetPwrCapabilities() = 0;
+  // Turns the display off as its idle timeout does, which on a Modern
+  // Standby machine is how the sleep begins: WM_SYSCOMMAND SC_MONITORPOWER 2
+  // sent to the window (SendMessageW), whose default handling asks the
+  // system.
+  virtual void TurnDisplayOff(Handle hwnd) = 0;
 
   // Shutdown privilege. The privilege's name is ASCII.
   virtual Handle GetCurrentProcess() = 0;
@@ -348,6 +386,20 @@ class OsPort {
   virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
   virtual bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                             std::uint32_t flags) = 0;
+  // Whether the user would see a notification now: the shell's answer, one
+  // of kQuns* (SHQueryUserNotificationState, looked up in shell32 at run
+  // time; Vista and later); nullopt where it is missing or fails.
+  virtual std::optional<std::uint32_t> SHQueryUserNotificationState() = 0;
+  // The program's own notice in place of a balloon: a small topmost popup by
+  // the notification area's corner of the work area, titled `title`,
+  // showing `text` in a static control; shown without activation
+  // (SW_SHOWNOACTIVATE, WS_EX_NOACTIVATE), so the keyboard focus stays where
+  // it is; closed by itself after `milliseconds` or by a click. One at a
+  // time: a new one replaces the one shown.
+  virtual void ShowNotice(const std::string& title, const std::string& text,
+                          std::uint32_t milliseconds) = 0;
+  // Closes the notice shown, if any.
+  virtual void CloseNotice() = 0;
   virtual void Sleep(std::uint32_t milliseconds) = 0;
 
   // The reason Windows shows for a window that holds up a log-off or

@@ -32,6 +32,8 @@ class PortHandle final {
   void Close() {
     if (handle_ != kNullHandle) os_.CloseHandle(std::exchange(handle_, kNullHandle));
   }
+  // Hands the handle to a longer-lived owner, which closes it itself.
+  Handle Release() noexcept { return std::exchange(handle_, kNullHandle); }
 
  private:
   OsPort& os_;

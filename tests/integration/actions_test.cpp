@@ -189,8 +189,9 @@ TEST_P(RunNowTest, CarriesTheActionOutAtOnceWithTheSystemCallsOfItsFamily) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, RunNowTest,
     testing::Values(
+        // A planned shutdown in the System log: SHTDN_REASON_FLAG_PLANNED, other/other.
         RunNowCase{"NT_Shutdown_Force", "default", "シャットダウン(電源を切る)", false, true,
-                   {"ExitWindowsEx(0000000c,00000000)"}},
+                   {"ExitWindowsEx(0000000c,80000000)"}},
         // 強制的に終了 stays checked (and disabled): 9x never forces these.
         RunNowCase{"Win9x_Shutdown", "win98", "シャットダウン(電源を切る)", false, false,
                    {"ExitWindowsEx(00000009,00000000)"}},

@@ -203,7 +203,7 @@ TEST_F(Arming, RunNowExecutesAtOnceWithoutMinimizeOrTimer) {
 
   w.BtnOKClick();
 
-  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0x80000000)"});
   EXPECT_FALSE(w.Timer1.Enabled());
   EXPECT_FALSE(app.minimized);
   // No question either: run-now passes the close guard.
@@ -237,7 +237,7 @@ TEST_F(Arming, TickWaitsForStrictlyLaterThenCountsDownAndExecutes) {
   EXPECT_EQ(ticker.shown, (std::vector<std::string>{"3", "2", "1", "0"}));
   EXPECT_EQ(app.events, (std::vector<std::string>{"Restore", "ShowModal: frmnocturocount",
                                                   "Closed: frmnocturo"}));
-  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0x80000000)"});
 }
 
 // Arming minimizes into the tray; when the icon could not be added, the window

@@ -79,20 +79,20 @@ TEST_P(ExecutorCalls, MakesExactlyTheseCallsThenClosesTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExecutorCalls,
     ::testing::Values(ExecRow{"NT_Shutdown_Force", true, "RB02", true, false,
-                              kPrivilege + Calls{"ExitWindowsEx(12, 0)"}, "shutdown"},
+                              kPrivilege + Calls{"ExitWindowsEx(12, 0x80000000)"}, "shutdown"},
                       ExecRow{"NT_Shutdown", true, "RB02", false, false,
-                              kPrivilege + Calls{"ExitWindowsEx(8, 0)"}, "shutdown"},
+                              kPrivilege + Calls{"ExitWindowsEx(8, 0x80000000)"}, "shutdown"},
                       ExecRow{"NT_Logoff_Force", true, "RB01", true, false,
-                              kPrivilege + Calls{"ExitWindowsEx(4, 0)"}, "logoff"},
+                              kPrivilege + Calls{"ExitWindowsEx(4, 0x80000000)"}, "logoff"},
                       ExecRow{"NT_Logoff", true, "RB01", false, false,
-                              kPrivilege + Calls{"ExitWindowsEx(0, 0)"}, "logoff"},
+                              kPrivilege + Calls{"ExitWindowsEx(0, 0x80000000)"}, "logoff"},
                       ExecRow{"NT_Reboot", true, "RB04", false, false,
-                              kPrivilege + Calls{"ExitWindowsEx(2, 0)"}, "reboot"},
+                              kPrivilege + Calls{"ExitWindowsEx(2, 0x80000000)"}, "reboot"},
                       ExecRow{"NT_Reboot_Force", true, "RB04", true, false,
-                              kPrivilege + Calls{"ExitWindowsEx(6, 0)"}, "reboot"},
+                              kPrivilege + Calls{"ExitWindowsEx(6, 0x80000000)"}, "reboot"},
                       // A wake timer is for sleeping only.
                       ExecRow{"NT_Shutdown_WakeChecked", true, "RB02", false, true,
-                              kPrivilege + Calls{"ExitWindowsEx(8, 0)"}, "shutdown"},
+                              kPrivilege + Calls{"ExitWindowsEx(8, 0x80000000)"}, "shutdown"},
                       // 9x: no privilege, never forced; the shell goes before a power-off.
                       ExecRow{"Win9x_Shutdown_Force", false, "RB02", true, false,
                               Calls{"CreateToolhelp32Snapshot(2, 0)",
@@ -156,7 +156,7 @@ TEST_F(Executor, CheckedRadioOverridesAStaleCode) {
   w.ActionCode = "logoff";
   w.shutdown();
   EXPECT_EQ(w.ActionCode, "reboot");
-  EXPECT_TRUE(Contains(os.calls, "ExitWindowsEx(6, 0)"));
+  EXPECT_TRUE(Contains(os.calls, "ExitWindowsEx(6, 0x80000000)"));
 }
 
 TEST_F(Executor, WakeDateFromTheDatePickerHourAndMinuteFromTheTimePicker) {
@@ -224,8 +224,8 @@ TEST_P(RefusedAction, IsReportedWithTheSystemsReasonThenTheWindowCloses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedAction,
     ::testing::Values(
-        RefusedRow{"NT_Shutdown", true, "RB02", "ExitWindowsEx(12, 0)", "シャットダウン"},
-        RefusedRow{"NT_Logoff", true, "RB01", "ExitWindowsEx(4, 0)", "ログオフ"},
+        RefusedRow{"NT_Shutdown", true, "RB02", "ExitWindowsEx(12, 0x80000000)", "シャットダウン"},
+        RefusedRow{"NT_Logoff", true, "RB01", "ExitWindowsEx(4, 0x80000000)", "ログオフ"},
         RefusedRow{"Win9x_Reboot", false, "RB04", "ExitWindowsEx(2, 0)", "再起動"},
         RefusedRow{"NT_Suspend", true, "RB05", "SetSuspendState(FALSE, TRUE, FALSE)", "サスペンド"},
         RefusedRow{"NT_Hibernation", true, "RB06", "SetSuspendState(TRUE, TRUE, FALSE)", "休止"},
@@ -265,7 +265,7 @@ TEST_F(Executor, ARefusedTokenStillAsksForTheActionAndClosesNoToken) {
             (Calls{"GetCurrentProcess()", "OpenProcessToken(current, 0x28)",
                    "LookupPrivilegeValueA(NULL, \"SeShutdownPrivilege\")",
                    "AdjustTokenPrivileges(0x0, FALSE, {1, SeShutdownPrivilege, 2}, 16, prev, len=0)",
-                   "ExitWindowsEx(12, 0)"}));
+                   "ExitWindowsEx(12, 0x80000000)"}));
 }
 
 // ------------------------------------------------------------ shell termination

@@ -114,6 +114,15 @@ std::uint8_t FakeOs::IsPwrHibernateAllowed() {
   return pwrHibernate;
 }
 
+std::optional<PowerCapabilities> FakeOs::GetPwrCapabilities() {
+  Log("GetPwrCapabilities()");
+  return pwrCapabilities;
+}
+
+void FakeOs::TurnDisplayOff(Handle hwnd) {
+  Log("SendMessageW(" + HexText(hwnd) + ", WM_SYSCOMMAND, SC_MONITORPOWER, 2)");
+}
+
 Handle FakeOs::GetCurrentProcess() {
   Log("GetCurrentProcess()");
   return kProcessPseudo;
@@ -149,7 +158,8 @@ bool FakeOs::AdjustTokenPrivileges(Handle token, bool disableAll, const TokenPri
 }
 
 bool FakeOs::ExitWindowsEx(std::uint32_t flags, std::uint32_t reserved) {
-  Log("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reserved) + ")");
+  Log("ExitWindowsEx(" + std::to_string(flags) + ", " +
+      (reserved ? HexText(reserved) : std::string("0")) + ")");
   if (!exitWindowsResult) lastError = failureError;
   return exitWindowsResult;
 }
@@ -208,7 +218,7 @@ bool FakeOs::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t p
 
 std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
   Log("WaitForSingleObject(" + HexText(handle) + ", " + std::to_string(milliseconds) + ")");
-  return 0;
+  return waitResult;
 }
 
 WakeTimerSetting FakeOs::ReadAllowWakeTimers() {

@@ -59,6 +59,8 @@ class FakeOs : public OsPort {
   bool versionOk = true;
   OsVersionInfo version{kOsVersionInfoASize, 10, 0, 19045, kVerPlatformWin32Nt};
   std::uint8_t pwrShutdown = 1, pwrSuspend = 1, pwrHibernate = 1;
+  // GetPwrCapabilities: nullopt as where the function is missing.
+  std::optional<PowerCapabilities> pwrCapabilities;
 
   // OpenProcessToken refused: it answers FALSE and gives no token.
   bool tokenRefused = false;
@@ -67,6 +69,9 @@ class FakeOs : public OsPort {
   bool systemPowerResult = true;
   std::uint32_t failureError = 5;  // last error after a refused power call
   Handle timerHandle = 0x7100;
+  // WaitForSingleObject's answer: WAIT_OBJECT_0 (0), or WAIT_TIMEOUT (258)
+  // for a timer that has not fired yet.
+  std::uint32_t waitResult = 0;
   // local = UTC + offset (Japan). The UTC clock is `now` less the offset: a
   // test of daylight saving time or of a new time zone changes both.
   int utcOffsetMinutes = 9 * 60;
@@ -98,6 +103,12 @@ class FakeOs : public OsPort {
   // (false: a shell older than balloons).
   std::vector<std::string> balloons;
   bool balloonsOk = true;
+  // SHQueryUserNotificationState's answer; nullopt as where it is missing.
+  std::optional<std::uint32_t> notificationState = kQunsAcceptsNotifications;
+  // The program's own notices, as "title|text|ms", and the one on the
+  // screen now ("" for none).
+  std::vector<std::string> notices;
+  std::string noticeOnScreen;
   // Shutdown-block reasons held now, by window; false: a system before Vista.
   std::map<Handle, std::string> blockReasons;
   bool blockReasonsOk = true;
@@ -126,6 +137,8 @@ class FakeOs : public OsPort {
   std::uint8_t IsPwrShutdownAllowed() override;
   std::uint8_t IsPwrSuspendAllowed() override;
   std::uint8_t IsPwrHibernateAllowed() override;
+  std::optional<PowerCapabilities> GetPwrCapabilities() override;
+  void TurnDisplayOff(Handle hwnd) override;
 
   Handle GetCurrentProcess() override;
   bool OpenProcessToken(Handle process, std::uint32_t access, Handle& token) override;
@@ -187,6 +200,10 @@ class FakeOs : public OsPort {
   bool ShutdownBlockReasonDestroy(Handle hwnd) override;
   bool SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  std::optional<std::uint32_t> SHQueryUserNotificationState() override;
+  void ShowNotice(const std::string& title, const std::string& text,
+                  std::uint32_t milliseconds) override;
+  void CloseNotice() override;
 
   // fake_os_text_forms.cpp
   std::string GetDateFormatW(std::uint32_t flags, const SystemTime& st) override;

@@ -26,4 +26,21 @@ bool FakeOs::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx,
   return true;
 }
 
+std::optional<std::uint32_t> FakeOs::SHQueryUserNotificationState() {
+  Log("SHQueryUserNotificationState()");
+  return notificationState;
+}
+
+void FakeOs::ShowNotice(const std::string& title, const std::string& text,
+                        std::uint32_t milliseconds) {
+  Log("ShowNotice(\"" + title + "\", \"" + text + "\", " + std::to_string(milliseconds) + ")");
+  notices.push_back(title + "|" + text + "|" + std::to_string(milliseconds));
+  noticeOnScreen = text;
+}
+
+void FakeOs::CloseNotice() {
+  Log("CloseNotice()");
+  noticeOnScreen.clear();
+}
+
 }  // namespace nocturo::testing

@@ -342,7 +342,8 @@ TEST_F(MainWindow, ControlStateBeforeFormCreate) {
   EXPECT_FALSE(form.RB07.Visible());
   EXPECT_FALSE(form.Timer1.Enabled());
   EXPECT_EQ(form.Timer1.Interval, 1000);
-  EXPECT_EQ(form.timers, (std::vector<ui::Timer*>{&form.Timer1}));
+  EXPECT_FALSE(form.TimerWake.Enabled());
+  EXPECT_EQ(form.timers, (std::vector<ui::Timer*>{&form.Timer1, &form.TimerWake}));
 }
 
 TEST_F(MainWindow, PopupMenus) {

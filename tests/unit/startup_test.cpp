@@ -69,7 +69,8 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
                                       "ReadWholeFile(\"" + kIni + "\")",
                                       "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
                                       "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
-                                      "ProgramIcons()", "CommandLine()", "CommandLine()"}));
+                                      "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()",
+                                      "CommandLine()"}));
   EXPECT_EQ(form.CountSec, 42);
   EXPECT_FALSE(form.InTray);
   EXPECT_EQ(form.IconLarge, os.largeIcon);
@@ -187,24 +188,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchRunsOut,
     ::testing::Values(
         ActionCase{
-            "LogOffForced", "/l", "shutdown", "秒後にログオフします。", {"ExitWindowsEx(4, 0)"}},
+            "LogOffForced", "/l", "shutdown", "秒後にログオフします。", {"ExitWindowsEx(4, 0x80000000)"}},
         ActionCase{"RestartNotForced",
                    "/R /UNC",
                    "shutdown",
                    "秒後に再起動します。",
-                   {"ExitWindowsEx(2, 0)"}},
+                   {"ExitWindowsEx(2, 0x80000000)"}},
         // The switch's button was checked already, so no click handler ran
         // for it: the sentence names the action all the same.
         ActionCase{"ShutDownAlreadyTheDefault",
                    "/sd",
                    "shutdown",
                    "秒後にシャットダウンします。",
-                   {"ExitWindowsEx(12, 0)"}},
+                   {"ExitWindowsEx(12, 0x80000000)"}},
         ActionCase{"ShutDownCapitalsNotForced",
                    "/SD /UNC",
                    "shutdown",
                    "秒後にシャットダウンします。",
-                   {"ExitWindowsEx(8, 0)"}},
+                   {"ExitWindowsEx(8, 0x80000000)"}},
         ActionCase{"SuspendOverAnotherDefault",
                    "/sus",
                    "reboot",
@@ -328,7 +329,7 @@ TEST_F(StartUp, NoTrayAtAStartMinimizedTheTimersRoadRunsOnlyItsOwnCountDown) {
   TickUntil(form, form.TargetTime + FromMilliseconds(1000));
 
   EXPECT_EQ(countDowns, 2);
-  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+  EXPECT_EQ(ActionCalls(os.calls), std::vector<std::string>{"ExitWindowsEx(12, 0x80000000)"});
   EXPECT_TRUE(app.mainClosed);
 }
 

@@ -20,6 +20,10 @@ const std::vector<std::string> kVersionOnly = {"GetVersionExA(size 148)"};
 const std::vector<std::string> kVersionAndPower = {
     "GetVersionExA(size 148)", "IsPwrShutdownAllowed()", "IsPwrSuspendAllowed()",
     "IsPwrHibernateAllowed()"};
+// NT also reads the sleep states, to tell Modern Standby.
+const std::vector<std::string> kVersionPowerAndStates = {
+    "GetVersionExA(size 148)", "IsPwrShutdownAllowed()", "IsPwrSuspendAllowed()",
+    "IsPwrHibernateAllowed()", "GetPwrCapabilities()"};
 
 struct Platform {
   const char* name;
@@ -77,8 +81,10 @@ TEST_P(SystemCheckOutcome, FieldsRB06AndTheQueriesAsked) {
   EXPECT_EQ(form.CanSuspend, p.canSuspend);
   EXPECT_EQ(form.CanHibernate, p.canHibernate);
   // The version record goes out sized 148; the power queries follow, in this
-  // order, only on a supported platform.
-  EXPECT_EQ(os.calls, p.sysOk ? kVersionAndPower : kVersionOnly);
+  // order, only on a supported platform (the sleep states on NT only).
+  EXPECT_EQ(os.calls, !p.sysOk                        ? kVersionOnly
+                      : std::string(p.osType) == "NT" ? kVersionPowerAndStates
+                                                      : kVersionAndPower);
   // Nothing else is disabled, nothing is said.
   ui::ForEachControl(form, [&](ui::Control& c) {
     if (&c != &form.RB06) {

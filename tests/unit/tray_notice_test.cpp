@@ -2,6 +2,7 @@
 // what takes pending ones away.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,12 +83,86 @@ TEST_F(TrayNotice, TheBalloonIsTheShellsInfoBalloonOnTheIconShown) {
   Tfrmnocturo& w = ArmedAhead(600);
   os.calls.clear();
   At(w, 300);
-  EXPECT_EQ(os.calls, std::vector<std::string>{"Shell_NotifyIconW(NIM_MODIFY, {" +
-                                               std::to_string(kNotifyIconDataWV2Size) +
-                                               ", 0x20, 1, 0x10, \"Nocturo\", "
-                                               "\"5分後にシャットダウンします（23:30）\", 1})"});
+  EXPECT_EQ(os.calls,
+            (std::vector<std::string>{"SHQueryUserNotificationState()",
+                                      "Shell_NotifyIconW(NIM_MODIFY, {" +
+                                          std::to_string(kNotifyIconDataWV2Size) +
+                                          ", 0x20, 1, 0x10, \"Nocturo\", "
+                                          "\"5分後にシャットダウンします（23:30）\", 1})"}));
   // The tip stays as it was added.
   EXPECT_EQ(os.trayIcons.at(1), "Nocturo シャットダウン予定時間 2024/05/01 23:30:00");
+}
+
+// The shell's word on whether a balloon would be seen decides, at each lead
+// time, between the balloon and the program's own notice with its words.
+struct StateRow {
+  const char* name;
+  std::optional<std::uint32_t> state;
+  bool ownNotice;
+};
+void PrintTo(const StateRow& r, std::ostream* os) { *os << r.name; }
+
+class NoticeByState : public TrayNotice, public ::testing::WithParamInterface<StateRow> {};
+
+TEST_P(NoticeByState, TheOwnNoticeStandsInWhereTheBalloonWouldNotBeSeen) {
+  const StateRow& row = GetParam();
+  os.notificationState = row.state;
+  Tfrmnocturo& w = ArmedAhead(600);
+  TickDownFrom(w, 599);
+  const std::string notice = "|10000";
+  if (row.ownNotice) {
+    EXPECT_EQ(os.notices, (std::vector<std::string>{Balloon(5) + notice, Balloon(1) + notice}));
+    EXPECT_TRUE(os.balloons.empty()) << "no balloon is asked for";
+  } else {
+    EXPECT_TRUE(os.notices.empty());
+    EXPECT_EQ(os.balloons, (std::vector<std::string>{Balloon(5), Balloon(1)}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, NoticeByState,
+    ::testing::Values(StateRow{"Busy", kQunsBusy, true},
+                      StateRow{"D3dFullScreen", kQunsRunningD3dFullScreen, true},
+                      StateRow{"PresentationMode", kQunsPresentationMode, true},
+                      StateRow{"QuietTime", kQunsQuietTime, true},
+                      StateRow{"StoreApp", kQunsApp, true},
+                      StateRow{"AcceptsNotifications", kQunsAcceptsNotifications, false},
+                      // Nobody to see either: the balloon waits in the shell.
+                      StateRow{"NotPresent", kQunsNotPresent, false},
+                      // Before Vista, or the call failed.
+                      StateRow{"NoAnswer", std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The notice never stands in front of the count-down, nor of the window
+// brought back: it goes when the tray icon does.
+TEST_F(TrayNotice, TheOwnNoticeGoesBeforeTheCountDownComes) {
+  os.notificationState = kQunsBusy;
+  Tfrmnocturo& w = ArmedAhead(90);
+  At(w, 60);
+  EXPECT_EQ(os.noticeOnScreen, "1分後にシャットダウンします（23:30）");
+  bool counted = false;
+  app.modalDriver = [&](ui::Form& f) {
+    counted = true;
+    EXPECT_EQ(os.noticeOnScreen, "") << "the notice is still up under the count-down";
+    static_cast<Tfrmnocturocount&>(f).SetModalResult(ui::ModalResult::Abort);
+  };
+  At(w, 1);
+  At(w, -1);
+  EXPECT_TRUE(counted);
+  EXPECT_TRUE(Contains(os.calls, "CloseNotice()"));
+}
+
+TEST_F(TrayNotice, BringingTheWindowBackTakesTheOwnNoticeAway) {
+  os.notificationState = kQunsPresentationMode;
+  Tfrmnocturo& w = ArmedAhead(400);
+  At(w, 300);
+  ASSERT_NE(os.noticeOnScreen, "");
+  w.TrayNotify(kWmLButtonDblClk);
+  EXPECT_EQ(os.noticeOnScreen, "");
+  // Once gone, nothing is closed again.
+  os.calls.clear();
+  w.BtnOKClick();
+  EXPECT_FALSE(Contains(os.calls, "CloseNotice()"));
 }
 
 TEST_F(TrayNotice, AfterAClockJumpPastALeadOneBalloonSaysWhatIsLeft) {

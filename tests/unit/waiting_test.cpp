@@ -114,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RoadRow{"CountDownThenAction",
                               [](Tfrmnocturo& w, FakeOs& os, FakeApp& app) {
                                 RunPastTheTarget(w, os);
-                                EXPECT_EQ(ActionCalls(os.calls),
-                                          std::vector<std::string>{"ExitWindowsEx(12, 0)"});
+                                EXPECT_EQ(
+                                    ActionCalls(os.calls),
+                                    std::vector<std::string>{"ExitWindowsEx(12, 0x80000000)"});
                                 EXPECT_TRUE(app.mainClosed);
                               },
                               true},

@@ -64,6 +64,8 @@ constexpr const wchar_t* kUsage =
     L"  state <title>                  visible iconic enabled foreground (0 or 1 each)\n"
     L"  origin <title>                 the client area's top left corner on the screen: x y\n"
     L"  tips                           the tool tips shown now: hwnd pid text\n"
+    L"  quns                           what SHQueryUserNotificationState answers: hresult\n"
+    L"                                 state (1 not present ... 5 accepts notifications)\n"
     L"  dpichanged <title> <dpi>       tells a window it is now on a screen of <dpi>\n"
     L"  minimize <title>               minimizes a window as its minimize box does\n"
     L"  trayremove <title> <id>        removes the window's notification-area icon <id>\n"
@@ -356,6 +358,22 @@ int Tips() {
   for (HWND h : TopLevelWindows())
     if (Visible(h) && ClassOf(h) == L"tooltips_class32")
       Out(Hex(h) + L"\t" + Num(PidOf(h)) + L"\t" + Escape(TextOf(h)) + L"\n");
+  return 0;
+}
+
+// The shell's word on whether a notification would be seen now.
+int Quns() {
+  using QueryFn = HRESULT(WINAPI*)(QUERY_USER_NOTIFICATION_STATE*);
+  const HMODULE shell = LoadLibraryW(L"shell32.dll");
+  const auto query = shell ? reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+                                 GetProcAddress(shell, "SHQueryUserNotificationState")))
+                           : nullptr;
+  if (!query) return 1;
+  QUERY_USER_NOTIFICATION_STATE state{};
+  const HRESULT hr = query(&state);
+  wchar_t line[64];
+  swprintf(line, 64, L"%08lx\t%d\n", static_cast<unsigned long>(hr), static_cast<int>(state));
+  Out(line);
   return 0;
 }
 
@@ -997,6 +1015,7 @@ int Run(std::vector<std::wstring> args) {
 
   if (cmd == L"windows" && n == 0) return Windows();
   if (cmd == L"tips" && n == 0) return Tips();
+  if (cmd == L"quns" && n == 0) return Quns();
   if (cmd == L"hold" && n == 0) return Hold();
   if (cmd == L"watch" && n == 0) return Watch();
   if (cmd == L"exitwindows" && n == 1) return EndSession(arg(1));

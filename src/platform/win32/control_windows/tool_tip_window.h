@@ -25,6 +25,30 @@ class ToolTipWindow final : public ControlWindow {
     ti.lpszText = text;
     Send(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   }
+
+  // Shows `text` over `rect` of `parent`'s client area, from the mouse
+  // messages `parent` itself gets (TTF_SUBCLASS on it): those over a
+  // disabled child window, which the system gives to the parent. `id` names
+  // the tool among the parent's.
+  void AddAreaTool(HWND parent, UINT_PTR id, const RECT& rect, wchar_t* text) const {
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_SUBCLASS;
+    ti.hwnd = parent;
+    ti.uId = id;
+    ti.rect = rect;
+    ti.lpszText = text;
+    Send(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  // The area tool moved (the control was placed anew, or at another DPI).
+  void MoveAreaTool(HWND parent, UINT_PTR id, const RECT& rect) const {
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = parent;
+    ti.uId = id;
+    ti.rect = rect;
+    Send(TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
 };
 
 }  // namespace nocturo::win32

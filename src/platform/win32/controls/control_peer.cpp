@@ -99,6 +99,19 @@ void ControlPeer::AddHint() {
   }
   hint = Widen(model.hint);
   ToolTipWindow{owner.tooltip}.AddTool(owner.hwnd, hwnd, hint.data());
+  // A disabled control gets no mouse messages, its form does: the same tip
+  // over its place in the form, for a control that says why it is out of
+  // use. Its id is the control's own, which no window handle is.
+  hintArea = true;
+  ToolTipWindow{owner.tooltip}.AddAreaTool(owner.hwnd, static_cast<UINT_PTR>(id), HintArea(),
+                                           hint.data());
+}
+
+RECT ControlPeer::HintArea() const {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, owner.hwnd, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
 
 void ControlPeer::ShowFont(bool redraw) {
@@ -185,6 +198,8 @@ void ControlPeer::Place() {
   if (kind.fit) kind.fit(*this, r);
   SetWindowPos(hwnd, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
   if (kind.placed) kind.placed(*this, r);
+  if (hintArea && owner.tooltip)
+    ToolTipWindow{owner.tooltip}.MoveAreaTool(owner.hwnd, static_cast<UINT_PTR>(id), HintArea());
 }
 
 bool ControlPeer::TakesClick(UINT code) const {

@@ -137,9 +137,13 @@ class ControlPeer final : public ui::ControlObserver {
   // of that write (EN_CHANGE) is not taken for typing.
   bool pushing = false;
   std::wstring hint;  // the tool tip keeps a pointer to it
+  // Whether the tip also has the control's place in the form as a tool.
+  bool hintArea = false;
 
  private:
   void AddHint();
+  // The control's place in its form's client area, in pixels.
+  RECT HintArea() const;
   void SyncEnabled();
   void SyncVisible();
   // `fn` on this control and on every control inside it.

@@ -33,14 +33,22 @@ class Win32OsPort final : public OsPort {
   bool CloseHandle(Handle handle) override;
   void Sleep(std::uint32_t milliseconds) override;
 
+  // notice.cpp
+  std::optional<std::uint32_t> SHQueryUserNotificationState() override;
+  void ShowNotice(const std::string& title, const std::string& text,
+                  std::uint32_t milliseconds) override;
+  void CloseNotice() override;
+
   // windows.cpp
   void ShowRunningCopy() override;
+  void TurnDisplayOff(Handle hwnd) override;
 
   // power.cpp
   bool GetVersionExA(OsVersionInfo& info) override;
   std::uint8_t IsPwrShutdownAllowed() override;
   std::uint8_t IsPwrSuspendAllowed() override;
   std::uint8_t IsPwrHibernateAllowed() override;
+  std::optional<PowerCapabilities> GetPwrCapabilities() override;
 
   Handle GetCurrentProcess() override;
   bool OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) override;

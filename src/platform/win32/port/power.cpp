@@ -6,6 +6,7 @@
 // The power calls want the Windows types first.
 #include <powrprof.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/win32/lazy_dll.h"
@@ -16,6 +17,9 @@ namespace nocturo::win32 {
 // The records handed to the system have the sizes the program was written for.
 static_assert(sizeof(OSVERSIONINFOA) == kOsVersionInfoASize);
 static_assert(sizeof(TOKEN_PRIVILEGES) == kTokenPrivilegesOneSize);
+// AoAc's place in the Windows SDK's SYSTEM_POWER_CAPABILITIES: byte 20, after
+// FastSystemS4, Hiberboot and WakeAlarmPresent.
+static_assert(offsetof(SYSTEM_POWER_CAPABILITIES, spare2) + 2 == 20);
 #if defined(__i386__)
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 static_assert(sizeof(TOKEN_PRIVILEGES) == 16);
@@ -58,6 +62,23 @@ std::uint8_t AskPowrprof(const char* name) {
 std::uint8_t Win32OsPort::IsPwrShutdownAllowed() { return AskPowrprof("IsPwrShutdownAllowed"); }
 std::uint8_t Win32OsPort::IsPwrSuspendAllowed() { return AskPowrprof("IsPwrSuspendAllowed"); }
 std::uint8_t Win32OsPort::IsPwrHibernateAllowed() { return AskPowrprof("IsPwrHibernateAllowed"); }
+
+std::optional<PowerCapabilities> Win32OsPort::GetPwrCapabilities() {
+  const auto get = FromPowrprof<decltype(&::GetPwrCapabilities)>("GetPwrCapabilities");
+  SYSTEM_POWER_CAPABILITIES caps;
+  std::memset(&caps, 0, sizeof caps);
+  if (!get || !get(&caps)) return std::nullopt;
+  PowerCapabilities c;
+  c.SystemS1 = caps.SystemS1 != 0;
+  c.SystemS2 = caps.SystemS2 != 0;
+  c.SystemS3 = caps.SystemS3 != 0;
+  c.SystemS4 = caps.SystemS4 != 0;
+  c.HiberFilePresent = caps.HiberFilePresent != 0;
+  // mingw-w64's record still calls it spare: the Windows SDK's has Hiberboot,
+  // WakeAlarmPresent and AoAc in these three bytes.
+  c.AoAc = caps.spare2[2] != 0;
+  return c;
+}
 
 Handle Win32OsPort::GetCurrentProcess() { return U(::GetCurrentProcess()); }
 

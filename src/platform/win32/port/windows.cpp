@@ -62,6 +62,10 @@ bool Win32OsPort::ShutdownBlockReasonDestroy(Handle hwnd) {
   return destroy && destroy(W(hwnd)) != FALSE;
 }
 
+void Win32OsPort::TurnDisplayOff(Handle hwnd) {
+  ::SendMessageW(W(hwnd), WM_SYSCOMMAND, SC_MONITORPOWER, kMonitorPowerOff);
+}
+
 bool Win32OsPort::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                                std::uint32_t flags) {
   return ::SetWindowPos(W(hwnd), W(insertAfter), x, y, cx, cy, flags) != FALSE;
