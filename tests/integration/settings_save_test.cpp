@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "driving.h"
+#include "relay_trace.h"
 #include "startup_driving.h"
 #include "wine_session.h"
 
@@ -368,6 +369,52 @@ TEST_F(SettingsSaveTest, AHardLinkedFileIsSavedInPlaceAndStaysLinked) {
   EXPECT_EQ(Listing(fs::path(exePath()).parent_path()), before);
   EXPECT_EQ(Listing(persist.parent_path()), std::set<std::string>{"nocturo.ini"});
   CloseAndExpectExit(app);
+}
+
+// Which road each save takes under Wine, read from the trace: a plain file
+// is replaced by a rename (MoveFileExW onto it) and never written in place;
+// a hard-linked one is written in place (its end set) and never renamed over.
+class SaveRoadTest : public SettingsSaveTest {
+ protected:
+  std::vector<TracedCall> SaveTraced() {
+    Trace("kernel32.MoveFileExW;kernel32.SetEndOfFile");
+    Child& app = StartNocturoWithEnv(kRelayEnv);
+    EXPECT_TRUE(WaitMainWindow());
+    OpenDialog();
+    EXPECT_EQ(BoxText(Confirm()), "");
+    EXPECT_EQ(ReadAll(Ini()), kAfter);
+    CloseAndExpectExit(app);
+    return TracedCalls(NocturoLog());
+  }
+  static std::vector<TracedCall> Moves(const std::vector<TracedCall>& calls) {
+    std::vector<TracedCall> moves;
+    for (const TracedCall& c : calls)
+      if (c.fn == "MoveFileExW") moves.push_back(c);
+    return moves;
+  }
+};
+
+TEST_F(SaveRoadTest, APlainFileIsReplacedByARename) {
+  startup::WriteBytes(Ini(), kBefore);
+  const std::vector<TracedCall> calls = SaveTraced();
+  EXPECT_FALSE(CallsAny(calls, "SetEndOfFile")) << Listing(calls);
+  const std::vector<TracedCall> moves = Moves(calls);
+  ASSERT_EQ(moves.size(), 1u) << Listing(calls);
+  EXPECT_NE(moves[0].args.at(0).find("nocturo.ini.1.tmp"), std::string::npos) << moves[0];
+}
+
+TEST_F(SaveRoadTest, AHardLinkedFileIsWrittenInPlace) {
+  const fs::path persist = fs::path(TestDir()) / "persist" / "nocturo.ini";
+  fs::create_directories(persist.parent_path());
+  startup::WriteBytes(persist, kBefore);
+  fs::create_hard_link(persist, Ini());
+  const std::vector<TracedCall> calls = SaveTraced();
+  EXPECT_TRUE(CallsAny(calls, "SetEndOfFile")) << Listing(calls);
+  // The only rename puts the previous content under the backup's name.
+  const std::vector<TracedCall> moves = Moves(calls);
+  ASSERT_EQ(moves.size(), 1u) << Listing(calls);
+  EXPECT_NE(moves[0].args.at(1).find("nocturo.ini.previous"), std::string::npos) << moves[0];
+  EXPECT_EQ(fs::hard_link_count(persist), 2u);
 }
 
 // The file beside the exe a symbolic link to one in a synced folder.
