@@ -27,7 +27,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
   esac
 done
-((${#targets[@]})) || targets=(ini_file integer time command_line minute_list)
+((${#targets[@]})) || targets=(ini_file integer time command_line minute_list command_switches)
 
 if ! { cmake --preset fuzz -B "$build" >/dev/null && cmake --build "$build" >/dev/null; }; then
   echo "fuzz.sh: building the fuzz preset in $build failed" >&2

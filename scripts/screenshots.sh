@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the program under Wine, on a private Xvfb:
 # the main window, the count-down, the defaults dialog, the About dialog,
-# the tray icon with its tip, and the main window at 150 % (144 DPI, in a
-# prefix of its own). Needs a build (scripts/run.sh or scripts/test.sh).
+# the tray icon with its tip and its menu, and the main window, the
+# count-down and the tray menu at 150 % (144 DPI, in a prefix of its own). Needs a build (scripts/run.sh or scripts/test.sh).
 # Writes docs/*.png, or into the folder given as the first argument.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,6 +44,41 @@ quit() {
 }
 park_mouse() { xdotool mousemove 1000 740; }
 
+# The tray icon's menu of a schedule armed from the command line. Without a
+# window manager the X focus stays on the tray's window: the menu's window
+# gets it, so that Esc reaches the menu.
+tray_menu() {  # name
+  noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" /sd /in 30 </dev/null >/dev/null 2>&1 &
+  for ((i = 0; i < 100; i++)); do
+    D origin "Wine System Tray" >/dev/null && break
+    sleep 0.2
+  done
+  sleep 0.5
+  read -r tx ty < <(D origin "Wine System Tray")
+  xdotool mousemove $((tx + 10)) $((ty + 10)) click 3
+  for ((i = 0; i < 25; i++)); do
+    [[ $(D windows) == *'#32768'* ]] && break
+    sleep 0.2
+  done
+  sleep 0.3
+  local left top width height
+  read -r left top width height _ < <(D --class '#32768' geom '')
+  shoot "$1" 0 0 $((left + width + 8)) $((top + height + 8))
+  xdotool windowfocus "$(xdotool search --onlyvisible --classname nocturo.exe | tail -1)" key Escape
+  noc_clean "$NOC_WINE" "$work/nocturo.exe" /cancel </dev/null >/dev/null 2>&1 || true
+  D "${main[@]}" wait Nocturo 5000 >/dev/null
+  quit
+}
+countdown() {  # name
+  noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" /h </dev/null >/dev/null 2>&1 &
+  D --with 中止 wait Nocturo 30000 >/dev/null
+  park_mouse
+  shoot_window "$1" --with 中止
+  D --with 中止 click Nocturo 中止 >/dev/null
+  D "${main[@]}" wait Nocturo 5000 >/dev/null
+  quit
+}
+
 # The main window, and the defaults dialog over it.
 start
 park_mouse
@@ -78,15 +113,11 @@ xdotool mousemove $((tx + 10)) $((ty + 10)) click --repeat 2 --delay 80 1
 D "${main[@]}" wait Nocturo 5000 >/dev/null
 quit
 
+tray_menu tray-menu.png
+
 # The count-down of a switch, aborted (hibernation, which Wine only pretends
 # to do, should it run out).
-noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" /h </dev/null >/dev/null 2>&1 &
-D --with 中止 wait Nocturo 30000 >/dev/null
-park_mouse
-shoot_window countdown.png --with 中止
-D --with 中止 click Nocturo 中止 >/dev/null
-D "${main[@]}" wait Nocturo 5000 >/dev/null
-quit
+countdown countdown.png
 timeout 30 "$WINESERVER" -w || "$WINESERVER" -k
 
 # At 150 %: a copy of the prefix with LogPixels 144.
@@ -100,5 +131,7 @@ start
 park_mouse
 shoot_window main-window-150.png "${main[@]}"
 quit
+countdown countdown-150.png
+tray_menu tray-menu-150.png
 timeout 30 "$WINESERVER" -w || "$WINESERVER" -k
 rm -rf "$work"

@@ -10,11 +10,16 @@ namespace nocturo {
 using ui::Rect;
 
 Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
-    : Form("frmnocturocount", "Nocturo", 192, 73),
+    : Form("frmnocturocount", "Nocturo", 222, 73),
       Lbl01("Lbl01", this, Rect{40, 8, 118, 12}, "設定時間になりました。"),
       LblSec("LblSec", this, Rect{16, 24, 6, 12}, "5"),
-      Lbl02("Lbl02", this, Rect{32, 24, 145, 12}, "秒後にシャットダウンします。"),
+      // Its box reaches as near the wider dialog's edge as it did before the
+      // second button, so that a longer number widens the dialog as before.
+      Lbl02("Lbl02", this, Rect{32, 24, 175, 12}, "秒後にシャットダウンします。"),
       BitBtn1("BitBtn1", this, Rect{56, 40, 75, 25}, 0, "中止", ui::ButtonKind::Abort),
+      // Beside 中止, which stays the default with Enter, Esc and the focus;
+      // the dialog is wider by this button alone.
+      BtnPostpone("BtnPostpone", this, Rect{139, 40, 75, 25}, 1, "10分延長"),
       Timer1("Timer1"),
       main_(main) {
   owner = &main;
@@ -27,6 +32,11 @@ Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
   Lbl02.follows = &LblSec;
   // Seen while it counts, even over a full-screen program.
   stayOnTop = true;
+  // It ends the count as 中止 does, so that the action never follows it.
+  BtnPostpone.OnClick = [this](ui::Control&) {
+    postponed_ = true;
+    SetModalResult(ui::ModalResult::Abort);
+  };
   Timer1.Interval = 1000;
   Timer1.OnTimer = [this] { Timer1Timer(); };
   timers = {&Timer1};

@@ -17,13 +17,18 @@ class Tfrmnocturocount : public ui::Form {
   ui::Label LblSec;
   ui::Label Lbl02;
   ui::Button BitBtn1;
+  // Ten minutes more: ends the count without the action, like 中止, and
+  // says so by Postponed.
+  ui::Button BtnPostpone;
   ui::Timer Timer1;
 
   void FormCreate();
   void Timer1Timer();
+  bool Postponed() const { return postponed_; }
 
  private:
   Tfrmnocturo& main_;
+  bool postponed_ = false;
 };
 
 }  // namespace nocturo

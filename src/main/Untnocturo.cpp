@@ -50,6 +50,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       TimerWake("TimerWake"),
       PopupTime1("PopupTime1"),
       PopupTime2("PopupTime2"),
+      TrayMenu("TrayMenu"),
       app_(app),
       os_(os) {
   position = ui::FormPosition::ScreenCenter;
@@ -103,21 +104,23 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   OnShow = [this] { FormShow(); };
   OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
   OnClose = [this] { FormClose(); };
-  OnMessage = [this](std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
+  OnMessage = [this](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (message != kTrayMessage) return false;
-    TrayNotify(lParam);
+    TrayNotify(lParam, wParam);
     return true;
   };
   // The application events component of the window.
   app_.OnMinimize = [this] { ApplicationEventsMinimize(); };
   app_.OnTaskbarCreated = [this] { TaskbarCreated(); };
   app_.OnStartedAgain = [this] { StartedAgain(); };
+  app_.OnCancelRequested = [this] { return CancelRequested(); };
 }
 
 Tfrmnocturo::~Tfrmnocturo() {
   app_.OnMinimize = nullptr;
   app_.OnTaskbarCreated = nullptr;
   app_.OnStartedAgain = nullptr;
+  app_.OnCancelRequested = nullptr;
 }
 
 void Tfrmnocturo::BuildPopupMenus() {

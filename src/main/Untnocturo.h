@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_switches.h"
 #include "core/datetime.h"
 #include "defaults/defaults.h"
 #include "main/actions.h"
@@ -61,6 +62,7 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   ui::Timer TimerWake;
   ui::PopupMenu PopupTime1;
   ui::PopupMenu PopupTime2;
+  ui::PopupMenu TrayMenu;
 
   // State. Zero, false or empty until FormCreate.
   bool SysOK = false;
@@ -100,6 +102,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // tick or at the arming, local and UTC, by which a tick tells a target the
   // machine ran through from one it slept through or the clock jumped past.
   bool SystemHeldAwake = false;
+  // The last count-down ended with 10分延長 rather than 中止 or the action.
+  bool CountDownPostponed = false;
   // On a Modern Standby machine, the timer that wakes it shortly before the
   // target while a schedule waits; null when none is set.
   Handle TargetWakeTimer = kNullHandle;
@@ -111,6 +115,11 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   bool StandbyWakeIgnored = false;
   TDateTime LastTickTime = 0;
   std::int64_t LastTickUtc = 0;
+  // What the command line asks for, read once at start-up (nothing when it
+  // does not read: the entry has refused such a line before).
+  CommandRequest Request;
+  // Its schedule has been armed (or refused) once; never again.
+  bool LineArmed = false;
 
   // Start-up.
   void FormCreate();
@@ -130,6 +139,9 @@ class Tfrmnocturo : public ui::Form, public Defaults {
 
   // Arming, the timer loop and the count-down.
   void BtnOKClick();
+  // The command line's /at or /in: armed as 設定 would arm it, when the
+  // window is first shown, straight into the tray.
+  void ArmFromCommandLine();
   void Timer1Timer();
   bool CountDown(std::int32_t seconds);
   void FormCloseQuery(bool& canClose);
@@ -191,12 +203,29 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void TaskIn();
   void TaskOut();
   void ApplicationEventsMinimize();
-  void TrayNotify(std::intptr_t lParam);
+  // The icon's event: lParam's low word; wParam the point of a menu's
+  // request, on the screen (x in the low word, y in the high one).
+  void TrayNotify(std::intptr_t lParam, std::uintptr_t wParam = 0);
+  // The icon's menu, as it stands for the schedule, at that point.
+  void ShowTrayMenu(int x, int y);
+  void BuildTrayMenu();
+  // The tip names the action and the moment, or that nothing is set.
+  void FillTrayTip();
   void FormClose();
   // The shell came back (Explorer restarted): the icon is shown again.
   void TaskbarCreated();
   // The program was started again: this copy's window comes back.
   void StartedAgain();
+  // A copy started with /cancel: stops the waiting schedule or the
+  // count-down as 停止 and 中止 do, the window coming back; false when
+  // nothing waited.
+  bool CancelRequested();
+
+  // Ten minutes more: the waiting target moves later (from the tray), or
+  // after the count-down's 10分延長 the same action is armed for now + 10
+  // minutes, back into the tray. A wake timer moves with the target.
+  void PostponeWaiting();
+  void PostponeAfterCountDown();
 
   // Warnings: the balloons while in the tray, and the shutdown-block reason
   // while armed.
@@ -226,7 +255,6 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void StartUp(bool& vetted);
   void Refuse();
   void UseBuiltInDefaults();
-  std::string Switch(std::size_t n);
   // Whether the action is open to this Windows family: an NT-only action
   // is not on 9x. A command-line switch chooses only such an action.
   bool FamilyCanRun(const Action& action) const;

@@ -186,6 +186,13 @@ const Action* ActionOfSwitch(std::string_view arg) {
   return nullptr;
 }
 
+std::vector<ActionSwitchInfo> ActionSwitches() {
+  std::vector<ActionSwitchInfo> switches;
+  for (const Action& a : kActions)
+    if (a.commandSwitch) switches.push_back({a.commandSwitch, a.onNT.wakeTimer});
+  return switches;
+}
+
 std::vector<const Action*> DefaultableActions() {
   std::vector<const Action*> actions;
   for (const Action& a : kActions)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_switches.h"
 #include "platform/os_port.h"
 
 namespace nocturo {
@@ -104,6 +105,10 @@ std::span<const Action> Actions();
 const Action* ActionOfCode(std::string_view code);
 const Action* ActionOfRadio(ui::RadioButton Tfrmnocturo::*radio);
 const Action* ActionOfSwitch(std::string_view arg);
+
+// The action switches for the command-line reader, with whether each action
+// sets a wake timer (on NT, the only family with one).
+std::vector<ActionSwitchInfo> ActionSwitches();
 
 // The actions that can be the default, in the defaults dialog's order.
 std::vector<const Action*> DefaultableActions();

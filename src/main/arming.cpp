@@ -83,11 +83,14 @@ void Tfrmnocturo::Timer1Timer() {
   }
   if (CountDown(CountSec))
     shutdown();
+  else if (CountDownPostponed)
+    PostponeAfterCountDown();  // waits again, ten minutes from now
   else
     BtnOKClick();  // disarms: the window stays with its inputs enabled
 }
 
 bool Tfrmnocturo::CountDown(std::int32_t seconds) {
+  CountDownPostponed = false;
   Tfrmnocturocount dialog(*this);
   dialog.LblSec.SetCaption(std::to_string(seconds));
   // While it counts, closing this window aborts it (FormClose).
@@ -97,6 +100,7 @@ bool Tfrmnocturo::CountDown(std::int32_t seconds) {
     ~Gone() { slot = nullptr; }
   } gone{countDown_};
   const ui::ModalResult result = dialog.ShowModal();
+  CountDownPostponed = dialog.Postponed() && !app_.Terminated();
   // The count ran out: go ahead. 中止, a close of the program meanwhile, or
   // the application ending under it: nothing is carried out.
   return result != ui::ModalResult::Abort && !app_.Terminated();

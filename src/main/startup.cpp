@@ -49,9 +49,12 @@ void Tfrmnocturo::StartUp(bool& vetted) {
   // Checking a radio button that was not checked runs RBClick. The switch
   // comes after the capability rule, so it checks its button even where
   // that rule has disabled it.
-  if (const Action* action = ActionOfSwitch(Switch(1)); action && FamilyCanRun(*action))
+  const ParsedCommandLine line =
+      ParseCommandLine(SplitCommandLine(os_.CommandLine()), ActionSwitches());
+  Request = line.error ? CommandRequest{} : line.request;
+  if (const Action* action = ActionOfSwitch(Request.action); action && FamilyCanRun(*action))
     (this->*action->radio).SetChecked(true);
-  if (Switch(2) == "/unc") Chk01.SetChecked(false);
+  if (Request.unforced) Chk01.SetChecked(false);
 }
 
 void Tfrmnocturo::Refuse() {
@@ -68,28 +71,29 @@ void Tfrmnocturo::FormShow() {
   // also when its radio button was checked from the start and so no click
   // handler has run for it.
   RBClick();
-  // A switch runs the count-down and the action before the window appears;
-  // nothing is armed for it.
-  if (const Action* action = ActionOfSwitch(Switch(1))) {
+  // A switch alone runs the count-down and the action before the window
+  // appears; nothing is armed for it. With /at or /in it arms instead.
+  const Action* action = ActionOfSwitch(Request.action);
+  if (action) {
     if (!FamilyCanRun(*action))
       app_.ShowMessage(kHibernateNeedsNtMessage);
-    else if (CountDown(CountSec))
+    else if (!Request.Arms() && CountDown(CountSec))
       shutdown();
   }
+  const bool postponed = CountDownPostponed && !Request.Arms();
   // No sender: brings ActionCode, ActionLabel and the force and wake controls
   // in line with the checked radio button before the window appears.
   RBClick();
+  if (action && FamilyCanRun(*action) && Request.Arms())
+    ArmFromCommandLine();
+  else if (postponed)
+    PostponeAfterCountDown();  // 10分延長 of the switch's count-down arms it
 }
 
 void Tfrmnocturo::BtnCancelClick() { Close(); }
 
 bool Tfrmnocturo::FamilyCanRun(const Action& action) const {
   return !action.ntOnly || OSType == "NT";
-}
-
-std::string Tfrmnocturo::Switch(std::size_t n) {
-  const std::vector<std::string> args = SplitCommandLine(os_.CommandLine());
-  return n < args.size() ? LowerAscii(args[n]) : std::string();
 }
 
 }  // namespace nocturo

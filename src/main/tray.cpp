@@ -22,7 +22,7 @@ std::string DateTimeText(OsPort& os, TDateTime moment) {
   return text;
 }
 
-void Tfrmnocturo::TaskIn() {
+void Tfrmnocturo::FillTrayTip() {
   std::string tip = "Nocturo ";
   if (Armed)
     tip += ActionLabel + "予定時間 " + DateTimeText(os_, TargetTime);
@@ -31,10 +31,14 @@ void Tfrmnocturo::TaskIn() {
   // The tip field holds 63 bytes of Shift-JIS and the NUL; a character that
   // does not fit whole is left out rather than split.
   const std::string bytes = CutShiftJis(os_.Utf8ToCodePage(kShiftJisCodePage, tip), kTipBytes - 1);
+  TrayData.szTip.fill('\0');
+  std::copy(bytes.begin(), bytes.end(), TrayData.szTip.begin());
+}
 
+void Tfrmnocturo::TaskIn() {
   TrayData = NotifyIconData{};
   TrayData.cbSize = kNotifyIconDataWV1Size;
-  std::copy(bytes.begin(), bytes.end(), TrayData.szTip.begin());
+  FillTrayTip();
   TrayData.uCallbackMessage = kTrayMessage;
   TrayData.uFlags = kTrayFlags;
   TrayData.uID = kTrayIconId;
@@ -65,8 +69,10 @@ void Tfrmnocturo::TaskOut() {
 
 void Tfrmnocturo::AskForKeyboardSelection() {
   // From this behaviour on, the shell reports the keyboard's choice of the
-  // icon (Win+B, the arrows, then Enter or Space); the mouse messages stay
-  // as they were. A shell without it keeps the mouse's way only.
+  // icon (Win+B, the arrows, then Enter or Space) and a request for its menu
+  // (a right click, the context-menu key, Shift+F10) as WM_CONTEXTMENU with
+  // the point; the event comes in lParam's low word. A shell without it
+  // keeps the mouse's way only.
   NotifyIconData version;
   version.cbSize = kNotifyIconDataWV2Size;
   version.hWnd = TrayData.hWnd;
@@ -75,9 +81,12 @@ void Tfrmnocturo::AskForKeyboardSelection() {
   os_.Shell_NotifyIconW(kNimSetVersion, version);
 }
 
-void Tfrmnocturo::TrayNotify(std::intptr_t lParam) {
-  const auto event = static_cast<std::uint32_t>(lParam);
-  if (event == kWmLButtonDblClk) {
+void Tfrmnocturo::TrayNotify(std::intptr_t lParam, std::uintptr_t wParam) {
+  const auto event = static_cast<std::uint32_t>(lParam) & 0xFFFF;
+  if (event == kWmContextMenu && InTray) {
+    ShowTrayMenu(static_cast<std::int16_t>(wParam & 0xFFFF),
+                 static_cast<std::int16_t>((wParam >> 16) & 0xFFFF));
+  } else if (event == kWmLButtonDblClk) {
     os_.Sleep(500);
     TaskOut();
   } else if (event == kNinKeySelect && InTray) {
@@ -86,7 +95,13 @@ void Tfrmnocturo::TrayNotify(std::intptr_t lParam) {
   }
 }
 
-void Tfrmnocturo::ApplicationEventsMinimize() { TaskIn(); }
+void Tfrmnocturo::ApplicationEventsMinimize() {
+  // A start minimized (a shortcut so set) shows no window, whose first
+  // showing would arm the command line's schedule: it is armed on the way
+  // into the tray instead, so that the icon waits for it.
+  if (Request.Arms() && !LineArmed && !Armed) ArmFromCommandLine();
+  TaskIn();
+}
 
 void Tfrmnocturo::TaskbarCreated() {
   // The new shell knows no icon: the same one again, with its tip.

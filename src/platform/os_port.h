@@ -130,9 +130,12 @@ inline constexpr std::uint32_t kNimAdd = 0;
 inline constexpr std::uint32_t kNimModify = 1;
 inline constexpr std::uint32_t kNimDelete = 2;
 inline constexpr std::uint32_t kNimSetVersion = 4;
-// The shell's behaviour since Windows 2000: the mouse messages as before,
-// and the keyboard's selection of the icon reported as NIN_KEYSELECT.
-inline constexpr std::uint32_t kNotifyIconVersion = 3;
+// The shell's behaviour since Vista: the event in the low word of lParam
+// (the icon's id in the high word), the point in wParam; the keyboard's
+// selection of the icon reported as NIN_KEYSELECT, its menu (the right click,
+// the context-menu key, Shift+F10) as WM_CONTEXTMENU.
+inline constexpr std::uint32_t kNotifyIconVersion = 4;
+inline constexpr std::uint32_t kWmContextMenu = 0x007B;
 inline constexpr std::uint32_t kNinKeySelect = 0x0401;  // WM_USER + 1, in lParam
 inline constexpr std::uint32_t kNifMessage = 1;
 inline constexpr std::uint32_t kNifIcon = 2;
@@ -258,6 +261,12 @@ class OsPort {
   // GetWindowThreadProcessId), after letting that process take the
   // foreground (AllowSetForegroundWindow). Nothing when there are none.
   virtual void ShowRunningCopy() = 0;
+  // Asks the running copy to stop what waits (the schedule, a count-down),
+  // as its 停止 does: sends the program's registered cancel message
+  // (RegisterWindowMessageW, SendMessageTimeoutW) to the same windows, after
+  // AllowSetForegroundWindow for the window that comes back. True when one
+  // answered that it stopped something.
+  virtual bool CancelRunningCopy() = 0;
 
   // System information and power capabilities (powrprof for the IsPwr calls).
   virtual bool GetVersionExA(OsVersionInfo& info) = 0;

@@ -293,6 +293,8 @@ struct MenuItem {
   std::string Caption;  // "-" is a separator
   int Tag = 0;
   std::function<void(MenuItem& sender)> OnClick;
+  // The item a double-click does; the menu draws it bold.
+  bool Default = false;
   bool IsSeparator() const { return Caption == "-"; }
 };
 

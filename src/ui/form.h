@@ -177,6 +177,9 @@ class Application {
   // Raised when the program was started again while it runs (the second
   // copy ends at once and asks this one to show itself).
   std::function<void()> OnStartedAgain;
+  // Raised when a copy started with /cancel asks this one to stop what
+  // waits; answers whether something was stopped.
+  std::function<bool()> OnCancelRequested;
   // The program's window in front (a dialog or a box while one is up, else
   // the main window) comes to the front, the main window restored first
   // when it is minimized.
@@ -196,6 +199,12 @@ class Application {
   virtual void ShowError(const std::string& text) = 0;
   // The warning box: warning icon, "OK" (default) and "キャンセル".
   virtual WarningAnswer WarningBox(const std::string& caption, const std::string& text) = 0;
+
+  // Opens the menu at a point of the screen for the form's window (brought
+  // to the foreground first, so that a click elsewhere closes the menu) and
+  // runs the chosen item's handler once the menu is gone; nothing when the
+  // user closes it without a choice.
+  virtual void ShowPopupMenu(Form& owner, PopupMenu& menu, int x, int y) = 0;
 
   // A shown form that stays on top goes above every other topmost window
   // again, without being activated; while another program has the focus,

@@ -290,7 +290,8 @@ TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAn
   ASSERT_EQ(g.size(), 6u);
   const int left = std::stoi(g[0]), top = std::stoi(g[1]);
   const int width = std::stoi(g[2]), height = std::stoi(g[3]);
-  EXPECT_EQ(g[4] + "x" + g[5], "192x73") << "client area";
+  // Wider than the first design by the 10分延長 button beside 中止.
+  EXPECT_EQ(g[4] + "x" + g[5], "222x73") << "client area";
   EXPECT_TRUE(left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768)
       << "the dialog lies off the 1024x768 screen: " << left << "," << top << " " << width << "x"
       << height;

@@ -162,7 +162,8 @@ TEST_F(CountDownCloseTest, ASecondStartBringsTheSwitchsCountDownToTheFrontNotThe
   ASSERT_FALSE(count->foreground) << "the other program did not take the foreground";
 
   Child& second = StartNocturo();
-  EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
+  // 3: another copy runs, and its window was brought back.
+  EXPECT_EQ(second.WaitExit(Millis(5000)), 3) << "the second copy did not end";
   EXPECT_TRUE(WaitForeground(drive_, kCount))
       << "the count-down is not in front";
   std::optional<WindowState> main = StateOf(drive_, kMain);

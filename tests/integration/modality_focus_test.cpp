@@ -2,6 +2,7 @@
 // (xdotool): the count-down that comes up over an open close question, Enter
 // after arming, restoring and aborting, and the smallest size the main window
 // can be dragged to.
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -62,6 +63,37 @@ class CountDownOverQuestion : public ActionTest,
   }
 };
 
+// A real click on the question's button where the count-down (centred over
+// the same window, and on top) does not cover it: the click reaches the
+// question, not one of the count-down's buttons.
+void ClickOutsideTheCountDown(const Drive& drive, const std::string& caption) {
+  const auto rectOf = [&](const std::vector<std::string>& window, const std::string& title) {
+    DriverResult r = drive(On(window, {"geom", title}));
+    std::vector<std::string> f =
+        r.lines.empty() ? std::vector<std::string>{} : SplitFields(r.lines[0]);
+    return f.size() >= 4 ? std::optional<std::array<int, 4>>(
+                               {std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3])})
+                         : std::nullopt;
+  };
+  const auto count = rectOf(kCount, "Nocturo");
+  ASSERT_TRUE(count.has_value()) << "where is the count-down";
+  const std::vector<ControlInfo> all = ListOf(drive, kBox, kQuestionTitle);
+  const ControlInfo* button = Find(all, caption);
+  ASSERT_NE(button, nullptr) << "no button " << caption;
+  std::optional<std::pair<int, int>> centre = ScreenCentre(drive, kBox, kQuestionTitle, *button);
+  ASSERT_TRUE(centre.has_value());
+  const int left = centre->first - button->rect.width / 2, right = left + button->rect.width;
+  const auto covered = [&](int x) {
+    return x >= (*count)[0] && x < (*count)[0] + (*count)[2] && centre->second >= (*count)[1] &&
+           centre->second < (*count)[1] + (*count)[3];
+  };
+  int x = centre->first;
+  for (int candidate : {right - 4, left + 4})
+    if (covered(x) && !covered(candidate)) x = candidate;
+  ASSERT_FALSE(covered(x)) << "the count-down covers the whole of " << caption;
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(x), std::to_string(centre->second), "click", "1"}));
+}
+
 TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   TargetOnTheNextMinute();
@@ -103,7 +135,7 @@ TEST_P(CountDownOverQuestion, OnlyTheCountDownTakesInputAndItsOutcomeDecides) {
   // A click on the question's キャンセル does nothing: a tick later both
   // windows are still up.
   const int before = CountDownSecondsShown(drive_);
-  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kBox, "キャンセル", kQuestionTitle));
+  ASSERT_NO_FATAL_FAILURE(ClickOutsideTheCountDown(drive_, "キャンセル"));
   EXPECT_TRUE(WaitUntil(
       [&] {
         const int now = CountDownSeconds(drive_);

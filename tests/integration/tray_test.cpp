@@ -168,7 +168,8 @@ TEST_F(TrayTest, ASecondStartBringsTheWaitingWindowBack) {
   ASSERT_NO_FATAL_FAILURE(ArmAndWaitInTray());
 
   Child& second = StartNocturo();
-  EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
+  // 3: another copy runs, and its window was brought back.
+  EXPECT_EQ(second.WaitExit(Millis(5000)), 3) << "the second copy did not end";
   EXPECT_TRUE(WaitRestored()) << "the waiting window did not come back";
   EXPECT_TRUE(WaitForeground(drive_, kMain))
       << "the window came back behind others";

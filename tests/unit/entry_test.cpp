@@ -91,7 +91,8 @@ TEST(Entry, FirstCopyRunsTheWindowBetweenGuardAndRelease) {
   };
   EXPECT_LT(at("app.CreateForm(frmnocturo)"), at("GetVersionExA(size 148)"));
   EXPECT_LT(at("GetVersionExA(size 148)"), at("app.Run"));
-  EXPECT_EQ(calls.front(), kOpen);
+  // The command line is read first: a bad one is refused before the guard.
+  EXPECT_EQ(calls.front(), "CommandLine()");
   EXPECT_EQ(calls.back(), "ReleaseMutex(0x6000)");
 
   EXPECT_EQ(app.title, "Nocturo");
@@ -107,12 +108,13 @@ TEST(Entry, SecondCopyEndsAtOnceWithoutAWindowAndBringsTheFirstOnesBack) {
   os.mutexExists = true;
   LoggingApp app(os);
 
-  EXPECT_EQ(RunNocturo(os, app), 0);
+  // A script can tell: another copy runs, and its window came back.
+  EXPECT_EQ(RunNocturo(os, app), kExitAlreadyRunning);
 
   // Nothing read, nothing written, nothing armed: only the way back to the
   // running copy.
-  EXPECT_EQ(os.calls,
-            (std::vector<std::string>{kOpen, "CloseHandle(0x6001)", "ShowRunningCopy()"}));
+  EXPECT_EQ(os.calls, (std::vector<std::string>{"CommandLine()", kOpen, "CloseHandle(0x6001)",
+                                                "ShowRunningCopy()"}));
   EXPECT_EQ(app.created, nullptr);
   EXPECT_EQ(app.title, "");
   EXPECT_TRUE(app.events.empty());
@@ -123,10 +125,10 @@ TEST(Entry, LosingTheRaceToCreateEndsLikeASecondCopy) {
   os.createFindsExisting = true;
   LoggingApp app(os);
 
-  EXPECT_EQ(RunNocturo(os, app), 0);
+  EXPECT_EQ(RunNocturo(os, app), kExitAlreadyRunning);
 
-  EXPECT_EQ(os.calls, (std::vector<std::string>{kOpen, kCreate, "CloseHandle(0x6000)",
-                                                "ShowRunningCopy()"}));
+  EXPECT_EQ(os.calls, (std::vector<std::string>{"CommandLine()", kOpen, kCreate,
+                                                "CloseHandle(0x6000)", "ShowRunningCopy()"}));
   EXPECT_EQ(app.created, nullptr);
   EXPECT_TRUE(app.events.empty());
 }

@@ -190,3 +190,21 @@ void FakeApp::CloseForm(ui::Form& form) {
 }
 
 }  // namespace nocturo::testing
+
+namespace nocturo::testing {
+
+void FakeApp::ShowPopupMenu(ui::Form&, ui::PopupMenu& menu, int x, int y) {
+  std::string shown = std::to_string(x) + "," + std::to_string(y) + ":";
+  ui::MenuItem* chosen = nullptr;
+  for (std::size_t i = 0; i < menu.Items.size(); ++i) {
+    ui::MenuItem& item = menu.Items[i];
+    shown += (i ? "|" : " ") + item.Caption + (item.Default ? "*" : "");
+    if (!menuChoice.empty() && item.Caption == menuChoice) chosen = &item;
+  }
+  menus.push_back(shown);
+  events.push_back("PopupMenu");
+  menuChoice.clear();
+  if (chosen) menu.Click(*chosen);
+}
+
+}  // namespace nocturo::testing

@@ -65,6 +65,12 @@ class FakeApp : public ui::Application {
   void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   void KeepInSight(ui::Form& form) override { keptInSight.push_back(form.Name()); }
+  // Each menu opened, as "x,y: 表示*|10分延長|-|終了" (* the default item);
+  // menuChoice names the item the user then picks ("" for none: Esc or a
+  // click elsewhere), and is emptied after each menu.
+  std::vector<std::string> menus;
+  std::string menuChoice;
+  void ShowPopupMenu(ui::Form& owner, ui::PopupMenu& menu, int x, int y) override;
   void BringToFront() override;
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;

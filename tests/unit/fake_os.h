@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <set>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,13 @@ class FakeOs : public OsPort {
   bool ReleaseMutex(Handle mutex) override;
   bool CloseHandle(Handle handle) override;
   void ShowRunningCopy() override { Log("ShowRunningCopy()"); }
+  // The running copy, as a test wires it: its answer to a cancel (another
+  // window's OnCancelRequested); none running answers false.
+  std::function<bool()> runningCopyCancel;
+  bool CancelRunningCopy() override {
+    Log("CancelRunningCopy()");
+    return runningCopyCancel && runningCopyCancel();
+  }
 
   bool GetVersionExA(OsVersionInfo& info) override;
   std::uint8_t IsPwrShutdownAllowed() override;

@@ -43,6 +43,7 @@ bool FakeOs::Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& d) {
       return true;
     case kNimModify:
       if (!trayIcons.count(d.uID)) return false;
+      if (d.uFlags & kNifTip) trayIcons[d.uID] = ShownTip(d);
       if (d.uFlags & kNifInfo) {
         if (!balloonsOk || d.cbSize < kNotifyIconDataWV2Size) return false;
         balloons.push_back(d.szInfoTitle + "|" + d.szInfo);

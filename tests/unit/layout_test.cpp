@@ -128,14 +128,17 @@ TEST(FollowingLabel, TheCountDownsSentenceStartsAfterItsNumberAndEndsInTheDialog
     int clientWidth;    // the dialog's client area after it
   } rows[] = {
       // One digit: the designed places (the number ends at 22, the sentence
-      // starts at 32) and the designed width.
-      {96, 6, 145, 32, 192},
-      // Ten digits push the sentence on, and the dialog grows by as much.
+      // starts at 32) and the designed width, which has room for both
+      // buttons.
+      {96, 6, 145, 32, 222},
+      // Ten digits push the sentence on, and the dialog grows as far as the
+      // sentence needs with its margin.
       {96, 60, 145, 78, 238},
-      // A sentence wider than designed widens the dialog too.
-      {96, 6, 170, 32, 217},
+      // A sentence wider than designed fits in the room of the buttons.
+      {96, 6, 170, 32, 222},
+      {96, 6, 200, 32, 247},
       // 150 %: everything at that scale.
-      {144, 9, 217, 48, 288},
+      {144, 9, 217, 48, 333},
       {144, 90, 217, 117, 357},
   };
   for (const auto& r : rows) {
@@ -145,7 +148,7 @@ TEST(FollowingLabel, TheCountDownsSentenceStartsAfterItsNumberAndEndsInTheDialog
     EXPECT_EQ(left, r.left);
     EXPECT_GE(left, numberRight) << "the sentence is written over the number";
     const Rect placed{left, ui::ScaleToDpi(24, r.dpi), r.sentenceWidth, ui::ScaleToDpi(12, r.dpi)};
-    const int client = ui::ScaleToDpi(192, r.dpi);
+    const int client = ui::ScaleToDpi(222, r.dpi);
     EXPECT_EQ(ui::ClientWidthForFollowingLabel(dialog.Lbl02, placed, client, r.dpi),
               r.clientWidth);
   }

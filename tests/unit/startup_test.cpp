@@ -69,8 +69,7 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
                                       "ReadWholeFile(\"" + kIni + "\")",
                                       "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
                                       "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
-                                      "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()",
-                                      "CommandLine()"}));
+                                      "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()"}));
   EXPECT_EQ(form.CountSec, 42);
   EXPECT_FALSE(form.InTray);
   EXPECT_EQ(form.IconLarge, os.largeIcon);

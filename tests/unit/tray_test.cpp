@@ -21,10 +21,10 @@ std::string AddCall(const std::string& verb, const std::string& tip) {
          ", 0x20, 1, 7, 0x401, 0x9200, \"" + tip + "\"})";
 }
 
-// After every add: the shell is asked to report the keyboard's choice of
-// the icon as well.
+// After every add: the shell is asked for its newer behaviour (the
+// keyboard's choice of the icon, the menu's request).
 const std::string kSetVersion = "Shell_NotifyIconW(NIM_SETVERSION, {" +
-                                std::to_string(kNotifyIconDataWV2Size) + ", 0x20, 1, 3})";
+                                std::to_string(kNotifyIconDataWV2Size) + ", 0x20, 1, 4})";
 
 std::vector<std::string> TrayCalls(const std::vector<std::string>& calls) {
   std::vector<std::string> out;

@@ -31,6 +31,7 @@ void Win32Application::Initialize() {
   RegisterClassExW(&wc);
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   startedAgain_ = RegisterWindowMessageW(kStartedAgainMessage);
+  cancelRequest_ = RegisterWindowMessageW(kCancelMessage);
 }
 
 // --- Forms and their windows -------------------------------------------------
@@ -95,6 +96,13 @@ void Win32Application::ShowFirstTime(FormPeer& peer, int showCommand) {
   // OnShow runs before the window appears, and may end the program.
   Guard(*this, [&] { peer.form.RunShowOnce(); });
   if (!peer.alive || (&peer.form == main_ && (mainClosed_ || terminated_))) return;
+  if (&peer.form == main_ && minimized_) {
+    // OnShow armed a schedule from the command line and put the program
+    // into the tray: the window stays hidden until it is brought back.
+    peer.shownOnce = true;
+    peer.form.SetShowing(true);
+    return;
+  }
   if (!peer.shownOnce && &peer.form != main_) PositionForm(peer);
   peer.shownOnce = true;
   ShowWindow(peer.hwnd, showCommand);
@@ -149,6 +157,12 @@ void Win32Application::Host::StartedAgain() {
   Guard(app_, [&] {
     if (app_.OnStartedAgain) app_.OnStartedAgain();
   });
+}
+
+bool Win32Application::Host::CancelRequested() {
+  bool stopped = false;
+  Guard(app_, [&] { stopped = app_.OnCancelRequested && app_.OnCancelRequested(); });
+  return stopped;
 }
 
 void Win32Application::Minimize() {

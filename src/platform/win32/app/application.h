@@ -47,6 +47,7 @@ class Win32Application final : public ui::Application {
   void ShowError(const std::string& text) override;
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   void KeepInSight(ui::Form& form) override;
+  void ShowPopupMenu(ui::Form& owner, ui::PopupMenu& menu, int x, int y) override;
 
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;
@@ -72,6 +73,10 @@ class Win32Application final : public ui::Application {
       return app_.startedAgain_ != 0 && message == app_.startedAgain_;
     }
     void StartedAgain() override;
+    bool IsCancelRequest(UINT message) const override {
+      return app_.cancelRequest_ != 0 && message == app_.cancelRequest_;
+    }
+    bool CancelRequested() override;
 
    private:
     Win32Application& app_;
@@ -113,6 +118,7 @@ class Win32Application final : public ui::Application {
   MessageLoop loop_;
   UINT taskbarCreated_ = 0;
   UINT startedAgain_ = 0;
+  UINT cancelRequest_ = 0;
 };
 
 }  // namespace nocturo::win32

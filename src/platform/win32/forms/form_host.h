@@ -32,6 +32,10 @@ class FormHost {
   // A second start of the program asked this copy to show itself.
   virtual bool IsStartedAgain(UINT message) const = 0;
   virtual void StartedAgain() = 0;
+  // A copy started with /cancel asked this one to stop what waits; true when
+  // something was stopped.
+  virtual bool IsCancelRequest(UINT message) const = 0;
+  virtual bool CancelRequested() = 0;
 
  protected:
   ~FormHost() = default;

@@ -144,6 +144,7 @@ LRESULT FormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (isMain) host.StartedAgain();
         return 0;
       }
+      if (host.IsCancelRequest(msg)) return isMain && host.CancelRequested() ? 1 : 0;
       if (msg >= WM_USER && msg < 0xC000 && form.OnMessage &&
           form.OnMessage(msg, static_cast<std::uintptr_t>(wParam),
                          static_cast<std::intptr_t>(lParam)))

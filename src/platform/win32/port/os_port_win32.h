@@ -41,6 +41,7 @@ class Win32OsPort final : public OsPort {
 
   // windows.cpp
   void ShowRunningCopy() override;
+  bool CancelRunningCopy() override;
   void TurnDisplayOff(Handle hwnd) override;
 
   // power.cpp

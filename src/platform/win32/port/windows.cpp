@@ -50,6 +50,25 @@ void Win32OsPort::ShowRunningCopy() {
   }
 }
 
+bool Win32OsPort::CancelRunningCopy() {
+  const UINT message = RegisterWindowMessageW(kCancelMessage);
+  if (!message) return false;
+  RunningCopy copy{GetCurrentProcessId(), {}};
+  EnumWindows(&CollectRunningCopy, reinterpret_cast<LPARAM>(&copy));
+  bool stopped = false;
+  for (HWND hwnd : copy.windows) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    // Its window comes back as after 停止, to the front.
+    AllowSetForegroundWindow(process);
+    // A copy that hangs does not hold this one, nor the script behind it.
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(hwnd, message, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) && answer == 1)
+      stopped = true;
+  }
+  return stopped;
+}
+
 bool Win32OsPort::ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) {
   using CreateFn = BOOL(WINAPI*)(HWND, LPCWSTR);
   const auto create = FromDll<CreateFn>(L"user32.dll", "ShutdownBlockReasonCreate");
