@@ -20,6 +20,9 @@ void Tfrmnocturo::IniRead() {
   NoticeMinutes =
       ParseMinuteList(ini.ReadString(kSectionNotice, kKeyMinutes, kBuiltInNoticeMinutes))
           .value_or(BuiltInNoticeMinutes());
+  // The last save stopped part-way: what is shown is what the file held
+  // before it, and the user should know that.
+  if (ini.ReadFromBackup()) app_.ShowMessage(BackupReadNotice(ini.FileName()));
 }
 
 void Tfrmnocturo::UseBuiltInDefaults() {

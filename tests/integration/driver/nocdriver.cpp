@@ -82,8 +82,9 @@ constexpr const wchar_t* kUsage =
     L"  spawn <exe> <command line>     starts a program with exactly this command line\n"
     L"                                 (its program name included), prints its pid, waits\n"
     L"                                 for its end and exits with its exit code\n"
-    L"  lock <path>                    holds a file open with no sharing: \"locked\", then\n"
-    L"                                 waits until its standard input closes\n"
+    L"  lock <path> [share]            holds a file open for reading, sharing nothing (or\n"
+    L"                                 share: read, read+delete): \"locked\", then waits\n"
+    L"                                 until its standard input closes\n"
     L"  resources <pid>                what a process holds: GDI objects, USER objects\n"
     L"                                 (GetGuiResources; - where it fails), kernel handles\n"
     L"                                 (the system's handle list), windows (top-level and\n"
@@ -926,8 +927,11 @@ int Spawn(const std::wstring& exe, const std::wstring& line, int show = -1) {
 
 // Another program holding a file open without sharing: a read of it fails
 // although it is there (permissions do not stop root).
-int Lock(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+int Lock(const std::wstring& path, const std::wstring& share = L"") {
+  DWORD mode = 0;
+  if (share == L"read") mode = FILE_SHARE_READ;
+  if (share == L"read+delete") mode = FILE_SHARE_READ | FILE_SHARE_DELETE;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, mode, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     Err(L"nocdriver: cannot open " + path + L"\n");
@@ -1025,6 +1029,7 @@ int Run(std::vector<std::wstring> args) {
     return message && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
   }
   if (cmd == L"lock" && n == 1) return Lock(arg(1));
+  if (cmd == L"lock" && n == 2) return Lock(arg(1), arg(2));
   if (cmd == L"resources" && n == 1) return Resources(static_cast<DWORD>(_wtoi(arg(1).c_str())));
   if (cmd == L"cover" && n == 1) return Cover(arg(1));
   if (cmd == L"above" && n == 2) {
