@@ -26,6 +26,12 @@
 # With --long-wait MINUTES it measures only a schedule armed that long ahead:
 # the first and last minute of the wait, memory, handles and GUI objects at
 # both ends, and the count-down's lateness (see long_wait_run).
+# With --dialog-openings N it measures only what each opening of the
+# defaults dialog keeps: bench/dialog_openings.exe opens and closes the
+# program's dialog N times in one process (the same Win32 side as
+# nocturo.exe), then makes and destroys a plain window of the same native
+# controls N times, and prints the working set (VmRSS) at 0, N/2 and N with
+# the cost per opening over the second half (after the caches have filled).
 # Builds what it needs with the mingw64 preset (into $NOC_BUILD_DIR, default
 # build/mingw64). The prefix is $WINEPREFIX, default build/bench-prefix (its
 # own: the integration tests restart the server of theirs). Nothing else may
@@ -36,11 +42,17 @@ cd "$repo"
 
 long_wait=
 conditions=
+openings=
 while (($#)); do
   case $1 in
     --conditions)
       conditions=1
       shift
+      ;;
+    --dialog-openings)
+      openings=${2:-}
+      [[ $openings =~ ^[1-9][0-9]*$ ]] || { echo "bench: --dialog-openings takes a count" >&2; exit 2; }
+      shift 2
       ;;
     --long-wait)
       long_wait=${2:-}
@@ -48,7 +60,7 @@ while (($#)); do
       shift 2
       ;;
     *)
-      echo "usage: scripts/bench.sh [--long-wait MINUTES | --conditions]" >&2
+      echo "usage: scripts/bench.sh [--long-wait MINUTES | --conditions | --dialog-openings N]" >&2
       exit 2
       ;;
   esac
@@ -60,7 +72,7 @@ export WINEPREFIX=${WINEPREFIX:-$repo/build/bench-prefix}
 
 scripts/install-deps.sh
 cmake --preset mingw64 -B "$build" >/dev/null
-cmake --build "$build" --target nocturo nocdriver minimal_window floor_window >/dev/null
+cmake --build "$build" --target nocturo nocdriver minimal_window floor_window dialog_openings >/dev/null
 
 . scripts/wine-env.sh
 noc_prefix_ensure
@@ -73,6 +85,7 @@ log=$work/wine.log
 x86_64-w64-mingw32-strip -o "$work/nocturo.exe" "$build/nocturo.exe"
 x86_64-w64-mingw32-strip -o "$work/minimal_window.exe" "$build/minimal_window.exe"
 x86_64-w64-mingw32-strip -o "$work/floor_window.exe" "$build/floor_window.exe"
+x86_64-w64-mingw32-strip -o "$work/dialog_openings.exe" "$build/dialog_openings.exe"
 # The driver too: a build during a long wait must not pull it away.
 cp "$build/nocdriver.exe" "$work/nocdriver.exe"
 
@@ -392,6 +405,34 @@ if [ -n "$long_wait" ]; then
 fi
 if [ -n "$conditions" ]; then
   conditions_run
+  exit 0
+fi
+
+# --dialog-openings: "openings rss_kb gdi user handles allocations bytes" lines
+# of each mode, then the table.
+openings_run() {
+  local mode
+  for mode in nocturo plain; do
+    echo "$mode: $openings openings..." >&2
+    noc_clean timeout 3600 "$NOC_WINE" "$work/dialog_openings.exe" "$mode" "$openings" \
+      </dev/null >"$work/openings.$mode" 2>>"$log" || die "dialog_openings $mode failed (see $log)"
+  done
+  local half=$((openings / 2))
+  printf '%-44s %9s %9s %9s %14s %14s\n' "working set (VmRSS), KB" "at 0" "at $half" "at $openings" \
+    "KB per opening" "C++ blocks held"
+  for mode in nocturo plain; do
+    awk -v mode="$mode" -v half="$half" -v n="$openings" '
+      { rss[$1] = $2; blocks[$1] = $6 }
+      END {
+        label = mode == "nocturo" ? "the defaults dialog opened and closed" : "a plain window of its controls"
+        printf "%-44s %9d %9d %9d %14.3f %8d -> %d\n", label, rss[0], rss[half], rss[n],
+               (rss[n] - rss[half]) / (n - half), blocks[half], blocks[n]
+      }' "$work/openings.$mode"
+  done
+  echo "($("$NOC_WINE" --version), Xvfb; per opening over the second half; commit $(git rev-parse --short HEAD 2>/dev/null || echo '?'))"
+}
+if [ -n "$openings" ]; then
+  openings_run
   exit 0
 fi
 

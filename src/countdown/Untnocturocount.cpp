@@ -25,9 +25,11 @@ Tfrmnocturocount::Tfrmnocturocount(Tfrmnocturo& main)
   owner = &main;
   position = ui::FormPosition::OwnerFormCenter;
   borderStyle = ui::BorderStyle::Dialog;
-  // Only 中止 ends the count early: a close box that went ahead would carry
-  // the action out before the time the dialog shows. It runs out by itself.
-  SetCloseBox(false);
+  // A close of the count-down (its close box, Alt+F4, the system menu, a
+  // close request to it alone, the window-level "End task" when it is the
+  // only window shown) stops the action as 中止 does: nobody closing a
+  // warning means "go ahead now". Only the count running out goes ahead.
+  OnUserClose = [this] { SetModalResult(ui::ModalResult::Abort); };
   // The sentence reads on from the number, however many digits it has.
   Lbl02.follows = &LblSec;
   // Seen while it counts, even over a full-screen program.

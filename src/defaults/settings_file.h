@@ -7,6 +7,13 @@
 //   WriteDefaults(ini, values);
 //   ini.UpdateFile();                                        // may throw
 // Both throws are SettingsFileError, whose what() is the message for the user.
+//
+// A file with more than one name (a hard link, as package managers keep a
+// portable program's settings across its updates) or reached through a
+// symbolic link is written in place, so that every name keeps seeing it; the
+// previous content waits meanwhile in SettingsBackupPath's file, and a load
+// that finds that file reads it instead (the save did not finish) and says so
+// (ReadFromBackup).
 #pragma once
 
 #include <cstdint>
@@ -31,14 +38,30 @@ inline constexpr const char* kBuiltInNoticeMinutes = "5,1";
 // without one gets ".ini" appended.
 std::string SettingsPath(std::string_view exePath);
 
+// What a load from the backup tells the user, with the file's and the
+// backup's paths.
+std::string BackupReadNotice(const std::string& iniPath);
+
+// Where a save in place keeps the file's previous content until it is done:
+// beside it, its name and ".previous".
+std::string SettingsBackupPath(const std::string& iniPath);
+
 // The file exists but cannot be read, or cannot be written; the message
 // names its full path, and why where the system says why.
 class SettingsFileError : public std::runtime_error {
  public:
-  static SettingsFileError CannotOpen(const std::string& path);
   // `reason`: the system's words for what failed, on a line of their own
   // after the message; none when empty.
+  static SettingsFileError CannotOpen(const std::string& path, const std::string& reason = {});
   static SettingsFileError CannotCreate(const std::string& path, const std::string& reason = {});
+  // A save in place stopped part-way and the previous content could not be
+  // put back: it is in `backup`, which the next start reads.
+  static SettingsFileError Interrupted(const std::string& path, const std::string& backup,
+                                       const std::string& reason);
+  // Saved, but the previous content's backup could not be removed: the next
+  // start reads that (and says so) rather than what was saved.
+  static SettingsFileError BackupLeft(const std::string& path, const std::string& backup,
+                                      const std::string& reason);
   // The file is marked read-only, which says the user wants it as it is.
   static SettingsFileError ReadOnly(const std::string& path);
 
@@ -50,19 +73,26 @@ class SettingsFileError : public std::runtime_error {
 // conversions of code page 932 for a file in Unicode.
 class MemIniFile : public IniFile {
  public:
-  // Loads the whole file; no file gives no sections. Throws CannotOpen when
-  // the file is there but cannot be read.
+  // Loads the whole file, or its backup when a save in place left one; no
+  // file gives no sections. Throws CannotOpen when the file (or the backup)
+  // is there but cannot be read.
   MemIniFile(OsPort& os, std::string path);
 
-  // Writes the whole content back. The file is never left cut short: the
-  // bytes go to a temporary file of a name of its own beside it, which then
-  // takes the file's place in one step; the file keeps its attributes,
-  // security and creation time. A read-only file is not written (ReadOnly).
-  // When anything else fails, the file keeps what it held, the temporary
-  // file is removed, and CannotCreate is thrown with the system's reason.
+  // Writes the whole content back; a read-only file is not written
+  // (ReadOnly). The bytes first go to a temporary file of a name of the
+  // program's own beside it, made new and flushed to the disk. A file of one
+  // name then has that file take its place in one step (a rename), with the
+  // user's attributes (hidden, system) and its creation time; a file of more
+  // names, or behind a symbolic link, keeps its previous content in the
+  // backup and is written in place, then the backup goes. When anything
+  // fails, the file holds the old content or the new, nothing the program
+  // made stays but the backup of a save in place that stopped part-way, and
+  // the error names the system's reason of the call that failed.
   void UpdateFile();
 
   const std::string& FileName() const { return path_; }
+  // The content came from the backup of a save that did not finish.
+  bool ReadFromBackup() const { return fromBackup_; }
 
  private:
   class SystemCodePage : public CodePage {
@@ -75,10 +105,20 @@ class MemIniFile : public IniFile {
     OsPort& os_;
   };
 
+  std::string Reason(FileError error) const;
+  // A file beside the settings file, of a name nothing there has yet, made
+  // with `bytes` on the disk; its path in `name`.
+  FileError CreateTemporary(const std::string& bytes, std::uint32_t attributes,
+                            std::int64_t creationTime, std::string& name);
+  void WriteByRename(const std::string& text, const FileInformation* info);
+  void WriteInPlace(const std::string& text);
+
   OsPort& os_;
   std::string path_;
   SystemCodePage codePage_;
   bool existed_ = false;
+  bool fromBackup_ = false;
+  std::string loaded_;  // the bytes as loaded: the previous content of a save in place
 };
 
 }  // namespace nocturo

@@ -293,6 +293,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   Tfrmnocturocount* countDown_ = nullptr;
   // The image names behind the program list's items.
   std::vector<std::string> programNames_;
+  // The close guard's question is open.
+  bool guardAsking_ = false;
 };
 
 // The one main window, for the dialogs that read its fields.

@@ -71,6 +71,16 @@ void Tfrmnocturo::Timer1Timer() {
   const bool ranThrough = utc - LastTickUtc <= kClockJumpMs * kFileTimeUnitsPerMs;
   const bool wasBefore = ToMilliseconds(LastTickTime) <= ToMilliseconds(TargetTime);
   const bool wentBack = ToMilliseconds(now) + kClockJumpMs < ToMilliseconds(LastTickTime);
+  if (guardAsking_ && ToMilliseconds(now) > ToMilliseconds(TargetTime)) {
+    // The target came while the close guard asks whether to end without the
+    // action: the question is withdrawn (the program goes on, as キャンセル
+    // says) and the next tick, out of the box's loop, counts down as usual,
+    // rather than a count-down over a box that says the action will not
+    // come. This tick is not counted: the next one still tells a target the
+    // machine slept through.
+    app_.WithdrawWarning(ui::WarningAnswer::Cancel);
+    return;
+  }
   LastTickTime = now;
   LastTickUtc = utc;
   if (WaitsForCondition()) {
@@ -111,6 +121,9 @@ void Tfrmnocturo::Timer1Timer() {
     return;
   }
   Timer1.SetEnabled(false);
+  // What comes up from here comes by itself: it takes no keyboard from a
+  // program the user is typing into.
+  const ui::Application::ByItself byItself(app_);
   // From here the count-down decides; the shutdown it may lead to is the
   // program's own.
   EndWaiting();
@@ -148,10 +161,24 @@ bool Tfrmnocturo::CountDown(std::int32_t seconds) {
 
 void Tfrmnocturo::FormCloseQuery(bool& canClose) {
   canClose = true;
+  if (guardAsking_) {
+    // Another request to end the program while the question is open
+    // (taskkill, End task, the session ending): the user asks to end it once
+    // more, which answers the question as its OK. A second question would
+    // stack on the first, or follow it as if the first had not been
+    // answered.
+    app_.WithdrawWarning(ui::WarningAnswer::OK);
+    return;
+  }
   if (!Armed) return;
   // A condition has no moment: until it is met, closing drops it.
   if (!WaitsForCondition() && ToMilliseconds(Now()) >= ToMilliseconds(TargetTime)) return;
   if (Chk02.Checked()) return;
+  guardAsking_ = true;
+  struct Asked {
+    bool& asking;
+    ~Asked() { asking = false; }
+  } asked{guardAsking_};
   const auto answer = app_.WarningBox(
       "警告", "プログラムを終了すると" + ActionLabel + "できません。よろしいですか？");
   canClose = answer == ui::WarningAnswer::OK;

@@ -26,6 +26,9 @@ void Tfrmnocturo::IniRead() {
   WaitCondition = DefCondition;
   ShowCondition();
   if (WaitCondition.kind == ConditionKind::ProgramEnds) FillProgramList();
+  // The last save stopped part-way: what is shown is what the file held
+  // before it, and the user should know that.
+  if (ini.ReadFromBackup()) app_.ShowMessage(BackupReadNotice(ini.FileName()));
 }
 
 void Tfrmnocturo::UseBuiltInDefaults() {

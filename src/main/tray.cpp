@@ -59,8 +59,11 @@ void Tfrmnocturo::TaskIn() {
 void Tfrmnocturo::TaskOut() {
   os_.Shell_NotifyIconW(kNimDelete, TrayData);
   const ui::Rect r = app_.BoundsOf(*this);
-  os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
-                   kSwpNoSize | kSwpNoMove | kSwpShowWindow);
+  // Back for the target while the user types into another program, it
+  // comes back without taking the keyboard.
+  os_.SetWindowPos(
+      app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
+      kSwpNoSize | kSwpNoMove | kSwpShowWindow | (app_.MayTakeForeground() ? 0 : kSwpNoActivate));
   app_.Restore();
   InTray = false;
   // The user sees the window: no balloon is due any more, and the notice

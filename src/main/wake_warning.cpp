@@ -40,6 +40,9 @@ bool Tfrmnocturo::ConfirmWake() {
 }
 
 void Tfrmnocturo::WakeIgnored(TDateTime wakeMoment) {
+  // Told after the machine woke, maybe hours later, whatever the user is
+  // doing by then: it takes no keyboard from another program.
+  const ui::Application::ByItself byItself(app_);
   app_.ShowMessage("Windowsが復帰タイマーを受け付けなかったため、復帰させる時刻（" +
                    DateTimeText(os_, wakeMoment) + "）に自動で復帰させることはできませんでした。");
 }

@@ -70,10 +70,11 @@ inline constexpr std::uint32_t kFileAttributeHidden = 0x02;
 inline constexpr std::uint32_t kFileAttributeSystem = 0x04;
 inline constexpr std::uint32_t kFileAttributeArchive = 0x20;
 inline constexpr std::uint32_t kFileAttributeNormal = 0x80;
-inline constexpr std::uint32_t kReplaceFileWriteThrough = 1;
-// ReplaceFileW's failure after the replaced file was moved out of the way:
-// without a backup name it is gone, and the replacement keeps its own name.
-inline constexpr std::uint32_t kErrorUnableToMoveReplacement = 1176;
+inline constexpr std::uint32_t kFileAttributeReparsePoint = 0x400;
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorPathNotFound = 3;
+inline constexpr std::uint32_t kErrorFileExists = 80;
+inline constexpr std::uint32_t kErrorDiskFull = 112;
 
 // The power plan's "Allow wake timers" (its values 0, 1 and 2), or that it
 // could not be read; and whether the machine runs on its battery, whose value
@@ -126,6 +127,23 @@ inline constexpr std::intptr_t kMonitorPowerOff = 2;
 
 // What reading a whole file came to.
 enum class FileRead { Ok, Missing, Unreadable };
+
+// A file call's outcome: 0 when it did what it says, otherwise the system's
+// error code of the call that failed, taken at once, so that no later call
+// can put its own in its place.
+using FileError = std::uint32_t;
+inline constexpr FileError kFileDone = 0;
+
+// What GetFileInformationByHandle tells of a file, its attributes as the
+// name itself has them (a symbolic link's FILE_ATTRIBUTE_REPARSE_POINT), and
+// whether the file opened by that name has another full path (the system's
+// GetFinalPathNameByHandleW): the name is a link, or goes through one.
+struct FileInformation {
+  std::uint32_t attributes = 0;
+  std::uint32_t numberOfLinks = 0;
+  std::int64_t creationTime = 0;  // a FILETIME, UTC
+  bool leadsElsewhere = false;
+};
 inline constexpr std::int32_t kSwShow = 5;
 
 // The notification-area icon.
@@ -163,6 +181,7 @@ inline constexpr std::uint32_t kQunsQuietTime = 6;
 inline constexpr std::uint32_t kQunsApp = 7;
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
 inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
 inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
 inline constexpr std::uint32_t kWmLButtonDblClk = 0x0203;
@@ -330,34 +349,42 @@ class OsPort {
                              std::uint32_t processId) = 0;
   virtual bool TerminateProcess(Handle process, std::uint32_t exitCode) = 0;
 
-  // Files, by full path in UTF-8, through the W calls. The bytes are the
-  // file's own, unconverted.
+  // Files, by full path in UTF-8, through the W calls; a full path of any
+  // length (the real port gives the system the "\\?\" form, which has no
+  // MAX_PATH limit). The bytes are the file's own, unconverted.
   // Missing: nothing by that name (nor its folder). Unreadable: it is there
-  // but cannot be opened or read (locked, no access, a folder). CreateFileW,
-  // ReadFile and CloseHandle.
-  virtual FileRead ReadWholeFile(const std::string& path, std::string& bytes) = 0;
-  // Creates the file, or empties an existing one, and writes the bytes to the
-  // disk; false when any of it fails (the file may then hold a part).
-  // CreateFileW, WriteFile, FlushFileBuffers and CloseHandle.
-  virtual bool WriteNewFile(const std::string& path, const std::string& bytes) = 0;
+  // but cannot be opened or read (locked, no access, a folder), `error` then
+  // saying why. CreateFileW, ReadFile and CloseHandle.
+  virtual FileRead ReadWholeFile(const std::string& path, std::string& bytes,
+                                 FileError& error) = 0;
+  // Creates the file only where nothing of that name is (CREATE_NEW:
+  // ERROR_FILE_EXISTS otherwise), with these attributes and, when not 0, this
+  // creation time, writes the bytes and flushes them to the disk. A write that
+  // comes short is a failure (ERROR_DISK_FULL when the system gave no other
+  // reason); a file it made and could not fill is removed again.
+  // CreateFileW, SetFileTime, WriteFile, FlushFileBuffers, CloseHandle and
+  // DeleteFileW.
+  virtual FileError CreateNewFile(const std::string& path, const std::string& bytes,
+                                  std::uint32_t attributes, std::int64_t creationTime) = 0;
+  // Writes the bytes over an existing file from its start, ends it after them
+  // and flushes it: the file the name leads to gets them, so every hard link
+  // and the target of a symbolic link see them and the links stay. A failure
+  // may leave a part written. CreateFileW (OPEN_EXISTING), WriteFile,
+  // SetEndOfFile, FlushFileBuffers and CloseHandle.
+  virtual FileError OverwriteFile(const std::string& path, const std::string& bytes) = 0;
   // Renames `from` to `to`; with MOVEFILE_REPLACE_EXISTING an existing `to`
   // is replaced in the same step.
-  virtual bool MoveFileExW(const std::string& from, const std::string& to,
-                           std::uint32_t flags) = 0;
-  virtual bool DeleteFileW(const std::string& path) = 0;
+  virtual FileError MoveFileExW(const std::string& from, const std::string& to,
+                                std::uint32_t flags) = 0;
+  virtual FileError DeleteFileW(const std::string& path) = 0;
   // The file's attributes, INVALID_FILE_ATTRIBUTES when it is not there.
   virtual std::uint32_t GetFileAttributesW(const std::string& path) = 0;
-  virtual bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) = 0;
-  // Creates an empty file of a name no file in `pathName` has (prefix, four
-  // hexadecimal digits, ".tmp"; `unique` 0) and gives its full path; 0 when
-  // it cannot.
-  virtual std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
-                                         std::uint32_t unique, std::string& tempFileName) = 0;
-  // Puts the replacement's content in place of the replaced file in one
-  // step; the replaced file keeps its attributes, security descriptor,
-  // owner and creation time. No backup file.
-  virtual bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
-                            std::uint32_t flags) = 0;
+  // The file's attributes (the name's own), number of links, creation time
+  // and whether it lies elsewhere; ERROR_FILE_NOT_FOUND or
+  // ERROR_PATH_NOT_FOUND when it is not there. GetFileAttributesW, then
+  // CreateFileW (attributes only, every sharing allowed),
+  // GetFileInformationByHandle and GetFinalPathNameByHandleW.
+  virtual FileError GetFileInformation(const std::string& path, FileInformation& info) = 0;
 
   // The program's own icon, large and small: loaded once from the exe's
   // resources (LoadImageW) and shared with the window class and the About

@@ -58,7 +58,11 @@ void Form::KeepInSight() {
 }
 
 void Form::UserClose() {
-  if (closeBox_) Close();
+  if (!closeBox_) return;
+  if (OnUserClose)
+    OnUserClose();
+  else
+    Close();
 }
 
 void Form::Close() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/foreground.h"
 
 namespace nocturo::ui {
 
@@ -96,8 +97,12 @@ class Form : public Control {
   // shown, without taking the keyboard from the program the user is in.
   void KeepInSight();
 
-  // The user asks to close: the close box, Alt+F4, the system menu's close.
+  // The user asks to close: the close box, Alt+F4, the system menu's close,
+  // or another program's close request addressed to this window alone.
   void UserClose();
+  // When set, what such a request does in place of Close (a dialog whose
+  // close means something else than its program's own Close).
+  std::function<void()> OnUserClose;
   // Every request to close: the program's own, the close box, the system menu.
   // A modal form just ends its loop with the cancel result. Otherwise
   // OnCloseQuery may refuse; if not, OnClose runs and the host closes the
@@ -211,10 +216,37 @@ class Application {
   // its taskbar button flashes.
   virtual void KeepInSight(Form& form) = 0;
 
+  // Who has the foreground now.
+  virtual Foreground InFront() const = 0;
+  // Whether a window coming up now may take the foreground and the keyboard
+  // (foreground.h): not when it comes by the program's own doing while
+  // another program is in front.
+  bool MayTakeForeground() const { return ui::MayTakeForeground(byItself_ > 0, InFront()); }
+  // While one lives, the windows that come up come by the program's own
+  // doing, not at the user's request (the target's tick, a wake).
+  class ByItself {
+   public:
+    explicit ByItself(Application& app) : app_(app) { ++app_.byItself_; }
+    ~ByItself() { --app_.byItself_; }
+    ByItself(const ByItself&) = delete;
+    ByItself& operator=(const ByItself&) = delete;
+
+   private:
+    Application& app_;
+  };
+
+  // The warning box that is open is answered as if the user had pressed the
+  // button of `answer`, once the handler running in its loop returns;
+  // nothing when none is open.
+  virtual void WithdrawWarning(WarningAnswer answer) = 0;
+
   // Form services used by Form.
   virtual ModalResult ShowModal(Form& form) = 0;
   virtual void ShowForm(Form& form) = 0;
   virtual void CloseForm(Form& form) = 0;  // after OnClose: hide or end the loop
+
+ private:
+  int byItself_ = 0;
 };
 
 }  // namespace nocturo::ui

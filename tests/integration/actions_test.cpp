@@ -303,7 +303,28 @@ TEST_F(CountDownTest, PassedTargetBringsTheWindowOutOfTheTrayUnderTheCountDownAn
   EXPECT_TRUE(seconds >= 0 && seconds <= 15) << "seconds shown: " << seconds;
   const ControlInfo* abort = Find(dialog, "中止");
   ASSERT_NE(abort, nullptr);
-  EXPECT_TRUE(abort->focused) << "the abort button holds the focus";
+  if (count->foreground) {
+    EXPECT_TRUE(abort->focused) << "the abort button holds the focus";
+  } else {
+    // Into the tray, the program left the foreground to whatever window came
+    // next: the count-down comes without the keyboard, and takes it, on 中止,
+    // once the user clicks it.
+    EXPECT_FALSE(abort->focused) << "the abort button took the keyboard";
+    const ControlInfo* text = Find(dialog, "設定時間になりました。");
+    std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kCount, "Nocturo", *text);
+    ASSERT_TRUE(at.has_value());
+    ASSERT_TRUE(
+        Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "1"}));
+    ASSERT_TRUE(WaitForeground(drive_, kCount)) << "a click does not bring the count-down in front";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<ControlInfo> now = ListOf(drive_, kCount);
+          const ControlInfo* a = Find(now, "中止");
+          return a && a->focused;
+        },
+        Millis(3000)))
+        << "the abort button does not hold the focus after the click";
+  }
 
   ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
   EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "the dialog stays";

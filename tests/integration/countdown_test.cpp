@@ -1,7 +1,7 @@
-// The count-down of a switch under Wine, with the real mouse and keys: the
-// user cannot end it early except with 中止, the action comes only when the
-// count has run out, its number and sentence stand apart for any count, and
-// it stays above other windows. The power calls come from the relay trace.
+// The count-down of a switch under Wine, with the real mouse and keys: ending
+// the program while it counts carries nothing out, its number and sentence
+// stand apart for any count, and it stays above other windows. The power
+// calls come from the relay trace.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -35,8 +35,6 @@ class CountDownCloseTest : public ActionTest {
         << "no count-down";
   }
 
-  bool CountDownShown() { return Driver(On(kCount, {"gone", "Nocturo", "0"})).exitCode != 0; }
-
   // The count moves on below `below` within its next ticks.
   bool CountsOnBelow(int below) {
     return WaitUntil(
@@ -52,80 +50,8 @@ class CountDownCloseTest : public ActionTest {
   Child* app_ = nullptr;
 };
 
-TEST_F(CountDownCloseTest, CloseBoxAltF4AndTheSystemMenuDoNothingAbortStillAborts) {
-  // Long enough for the four tries below on a busy machine: each closes, or
-  // not, at once; the count left does not matter.
-  constexpr int kLong = 60;
-  ASSERT_NO_FATAL_FAILURE(StartWithCount(kLong));
-  ASSERT_TRUE(CountsOnBelow(kLong)) << "the count does not start";
-
-  // Each way a user closes a window, while the count goes on.
-  struct Way {
-    const char* name;
-    std::function<void()> close;
-  };
-  const std::vector<Way> ways{
-      {"the title bar's close box", [&] { ClickCloseBox(drive_, kCount); }},
-      {"Alt+F4",
-       [&] {
-         // The keys go to the window that has the focus: the dialog's text
-         // is clicked first, which does nothing else.
-         std::vector<ControlInfo> all = ListOf(drive_, kCount);
-         const ControlInfo* text = Find(all, "設定時間になりました。");
-         ASSERT_NE(text, nullptr);
-         std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kCount, "Nocturo", *text);
-         ASSERT_TRUE(at.has_value());
-         ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second),
-                          "click", "1", "key", "alt+F4"}));
-       }},
-      {"the system menu's close",
-       [&] {
-         Driver(On(kCount, {"sysclose", "Nocturo"}));
-       }},
-      {"a close request (WM_CLOSE)",
-       [&] {
-         Driver(On(kCount, {"close", "Nocturo"}));
-       }},
-  };
-  for (const Way& way : ways) {
-    SCOPED_TRACE(way.name);
-    const int before = CountDownSecondsShown(drive_);
-    ASSERT_GT(before, 2) << "the count ran low";
-    ASSERT_NO_FATAL_FAILURE(way.close());
-    EXPECT_TRUE(CountsOnBelow(before)) << "the count stopped at " << before;
-    EXPECT_TRUE(CountDownShown()) << "the count-down closed";
-    EXPECT_TRUE(app_->Running());
-    for (const char* fn : {"OpenProcessToken", "SetSuspendState"})
-      EXPECT_FALSE(CallsAny(Calls(), fn)) << fn << " before the count ran out:\n"
-                                          << Listing(Calls());
-  }
-
-  // 中止 aborts, and the window with the switch's action comes up.
-  ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
-  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0);
-  ASSERT_TRUE(WaitMainWindow());
-  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
-  EXPECT_EQ(app_->WaitExit(kExit), 0);
-  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
-  for (const char* fn : {"OpenProcessToken", "SetSuspendState", "ExitWindowsEx"})
-    EXPECT_FALSE(CallsAny(Calls(), fn)) << fn << " after an abort:\n" << Listing(Calls());
-}
-
-TEST_F(CountDownCloseTest, TriedToCloseTheActionStillWaitsForTheCountToRunOut) {
-  constexpr int kCount3 = 3;
-  ASSERT_NO_FATAL_FAILURE(StartWithCount(kCount3));
-  const Clock::time_point shown = Clock::now();
-  Driver(On(kCount, {"sysclose", "Nocturo"}));
-  Driver(On(kCount, {"close", "Nocturo"}));
-
-  // 3, 2, 1, 0, then the action on the next tick.
-  EXPECT_EQ(app_->WaitExit(Millis(15000)), 0) << "the program did not end after the count";
-  ASSERT_TRUE(app_->ended().has_value());
-  const auto took = std::chrono::duration_cast<Millis>(*app_->ended() - shown).count();
-  EXPECT_GE(took, (kCount3 - 1) * 1000) << "the action came before the count ran out";
-  ExpectCallSequence(Calls(), kPrivilege + std::vector<std::string>{
-                                               "SetSuspendState(00000001,00000001,00000000)"});
-}
+// A close of the count-down (the close box, Alt+F4, the system menu, a close
+// request to it alone) is 中止: foreground_test.cpp, CountDownCloseIsAbort.
 
 // Ending the program while the switch's count-down counts (EndWays()).
 class EndDuringCountTest : public CountDownCloseTest, public ::testing::WithParamInterface<EndWay> {};

@@ -58,9 +58,9 @@ inline std::vector<std::string> On(const std::vector<std::string>& window,
 
 // Ending the program from outside while it counts down is a way to stop it:
 // Task Manager's "End task" and taskkill without /f post WM_CLOSE to the
-// program's windows, which the count-down ignores and the hidden main window
-// takes as the request to end. The program ends at once, and neither the
-// action nor the privilege for it is asked of the system.
+// program's windows, which the count-down takes as 中止 and the main window
+// (hidden while a switch's count-down runs) as the request to end. The program ends at once, and
+// neither the action nor the privilege for it is asked of the system.
 struct EndWay {
   const char* name;
   std::function<void(const Drive&)> end;

@@ -179,9 +179,13 @@ class UnreadableSettingsTest : public SettingsTest,
     ASSERT_EQ(locker_->WaitLine(kAppear), "locked");
   }
 
+  // The words, then the system's reason on a line of its own (the platform's
+  // error box adds no full stop after the reason's own).
   std::vector<std::string> FileMessage() {
-    // The platform's error box adds a full stop.
-    return {"text\tファイル " + WindowsPath(SettingsFile()) + " は開けません.", "button\t1\tOK"};
+    const std::string reason =
+        GetParam() == Unreadable::Folder ? "アクセスが拒否されました。" : "共有違反です。";
+    return {"text\tファイル " + WindowsPath(SettingsFile()) + " は開けません\n" + reason,
+            "button\t1\tOK"};
   }
 
   std::unique_ptr<Child> locker_;

@@ -189,6 +189,34 @@ TEST_F(WaitingTest, AClockMovedForwardPastTheTargetDropsTheScheduleWithAWord) {
       },
       Millis(5000)))
       << "arming did not put the program into the tray";
+  // The user is in Notepad, the caret in its text, when the word comes.
+  Child notepad(own.Command("notepad", {}, fakeClock), {.stdoutFile = TestDir() + "/notepad.log"});
+  std::string notepadTitle;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
+          if (w.cls == "Notepad" && w.visible) {
+            notepadTitle = w.title;
+            return true;
+          }
+        return false;
+      },
+      kColdAppear))
+      << "no Notepad";
+  const std::vector<std::string> kNotepad{"--class", "Notepad"};
+  const auto inFront = [&](const std::vector<std::string>& window, const std::string& title) {
+    std::optional<WindowState> s = StateOf(drive, window, title);
+    return s && s->foreground;
+  };
+  {
+    DriverResult origin = drive(On(kNotepad, {"origin", notepadTitle}));
+    ASSERT_EQ(origin.exitCode, 0);
+    std::vector<std::string> o = SplitFields(origin.lines.at(0));
+    ASSERT_TRUE(Xdo({"mousemove", std::to_string(std::stoi(o[0]) + 60),
+                     std::to_string(std::stoi(o[1]) + 40), "click", "1"}));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return inFront(kNotepad, notepadTitle); }, Millis(5000)))
+      << "Notepad is not in front";
   std::unique_ptr<Child> watch = own.StartDriver({"watch"});
   ASSERT_EQ(watch->WaitLine(kAppear), "ready");
 
@@ -210,6 +238,26 @@ TEST_F(WaitingTest, AClockMovedForwardPastTheTargetDropsTheScheduleWithAWord) {
   ASSERT_TRUE(main.has_value());
   EXPECT_TRUE(main->visible && !main->iconic);
   EXPECT_TRUE(Has(drive, kMain, "設定"));
+  // Neither takes the keyboard from Notepad: what the user types goes on
+  // reaching it, and the word waits on the screen.
+  EXPECT_FALSE(main->foreground) << "the window took the foreground";
+  EXPECT_FALSE(inFront(kBox, "Nocturo")) << "the word took the foreground";
+  EXPECT_TRUE(inFront(kNotepad, notepadTitle)) << "Notepad lost the foreground";
+  EXPECT_EQ(drive(On(kBox, {"above", "Nocturo", notepadTitle})).lines,
+            std::vector<std::string>{"1"})
+      << "the word is under Notepad";
+  ASSERT_TRUE(Xdo({"type", "--delay", "30", "hello world"}));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  std::string typed;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        DriverResult t = drive(On(kNotepad, {"text", notepadTitle, "Edit[0]"}));
+        typed = t.exitCode == 0 && !t.lines.empty() ? t.lines[0] : "";
+        return typed == "hello world\\r\\n";
+      },
+      Millis(5000)))
+      << "Notepad holds \"" << typed << "\"";
+  EXPECT_EQ(drive(On(kBox, {"wait", "Nocturo", "0"})).exitCode, 0) << "a key closed the word";
   ASSERT_EQ(drive(On(kBox, {"press", "Nocturo", "1"})).exitCode, 0);
 
   watch->CloseInput();

@@ -371,6 +371,15 @@ void NocturoTest::SetUp() {
   fs::copy_file(built, exe_);
 }
 
+void NocturoTest::MoveExeTo(const std::string& dir) {
+  fs::create_directories(dir);
+  const std::string moved = dir + "/nocturo.exe";
+  // A copy and a removal: the folder may be on another file system.
+  fs::copy_file(exe_, moved);
+  fs::remove(exe_);
+  exe_ = moved;
+}
+
 void NocturoTest::TearDown() {
   if (!session().problem().empty()) return;
   bool started = !children_.empty();

@@ -164,6 +164,10 @@ class NocturoTest : public ::testing::Test {
   WineSession& session() { return WineSession::Get(); }
   const std::string& exePath() const { return exe_; }
 
+  // Moves the test's copy of nocturo.exe into `dir` (made if need be), from
+  // where the next start runs it.
+  void MoveExeTo(const std::string& dir);
+
   // Starts nocturo.exe; the test owns it until TearDown.
   Child& StartNocturo(const std::vector<std::string>& args = {});
 

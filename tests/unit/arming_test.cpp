@@ -326,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountDownTicks,
                            return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);
                          });
 
-// Only 中止 ends the count early. The close box (shown greyed), Alt+F4 and
-// the system menu's close do nothing: the count goes on, 中止 still aborts,
-// and the action follows only when the count has run out.
+// The count ends early only as 中止: the button, or the user's close (the
+// close box, Alt+F4, the system menu's close, a close request to it alone).
+// The action follows only when the count has run out.
 struct EarlyCloseRow {
   const char* name;
   int userCloseAfterTicks;
@@ -355,8 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, CountDownEnds,
     ::testing::Values(EarlyCloseRow{"Abort", -1, 1, false, {"3"}},
                       EarlyCloseRow{"RunsOut", -1, -1, true, {"3", "2", "1", "0"}},
-                      EarlyCloseRow{"CloseBoxThenRunsOut", 1, -1, true, {"3", "2", "1", "0"}},
-                      EarlyCloseRow{"CloseBoxThenAbort", 0, 2, false, {"3", "2"}}),
+                      // The close comes before a tick, which is the last.
+                      EarlyCloseRow{"CloseBoxAtOnce", 0, -1, false, {"3"}},
+                      EarlyCloseRow{"CloseBoxAfterTwoTicks", 2, -1, false, {"3", "2", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ending the program while it counts (Task Manager's End task and taskkill
@@ -420,10 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndDuringCountRow{"SwitchApplicationEnds", true, EndDuringCountRow::ApplicationEnds}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Arming, CountDownShowsItsCloseBoxOffAndStaysOnTop) {
+TEST_F(Arming, CountDownShowsItsCloseBoxAndStaysOnTop) {
   Tfrmnocturo& w = Constructed();
   Tfrmnocturocount dialog(w);
-  EXPECT_FALSE(dialog.CloseBox());
+  EXPECT_TRUE(dialog.CloseBox());
   EXPECT_TRUE(dialog.stayOnTop);
 }
 

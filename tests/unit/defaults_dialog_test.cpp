@@ -286,7 +286,9 @@ TEST_F(DefaultsDialog, AFileUnreadableAtStartUpIsReadWhenTheDialogOpens) {
   os.unreadable.insert(kIni);
   Tfrmnocturo& main = Shown();
   ASSERT_EQ(main.DefCommand, "shutdown");
-  const std::string cannotOpen = "ShowError: ファイル C:\\nocturo\\nocturo.ini は開けません";
+  const std::string cannotOpen =
+      "ShowError: ファイル C:\\nocturo\\nocturo.ini は開けません\n"
+      "プロセスはファイルにアクセスできません。別のプロセスが使用中です。";
 
   Open([&](TfrmnocturoSet&) {});
   EXPECT_EQ(opened, 0);
@@ -313,7 +315,9 @@ TEST_F(DefaultsDialog, AFileUnreadableAtStartUpIsReadWhenTheDialogOpens) {
 TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {
   os.files[kIni] = "[default]\r\ncount=20\r\n";
   Tfrmnocturo& main = Shown();
-  os.refusedFileCalls = {os.fileCalls + 2};  // after loading: the temporary file
+  // After loading (the backup, the file) and the file's information: the
+  // temporary file.
+  os.refusedFileCalls = {os.fileCalls + 4};
   std::string error;
   Open([&](TfrmnocturoSet& d) {
     d.EdtCnt.UserText("45");

@@ -23,8 +23,20 @@ void FakeApp::SetEnabled(const std::vector<ui::WindowId>& ids, bool enabled) {
       if (w.id == id) w.enabled = enabled;
 }
 
+bool FakeApp::Activates(const std::string& name) {
+  if (MayTakeForeground()) return true;
+  notActivated.push_back(name);
+  return false;
+}
+
+void FakeApp::WithdrawWarning(ui::WarningAnswer answer) {
+  events.push_back(std::string("WithdrawWarning: ") +
+                   (answer == ui::WarningAnswer::OK ? "OK" : "Cancel"));
+  if (warningsOpen_ > 0) withdrawn_ = answer;
+}
+
 void FakeApp::RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
-                       const std::function<void()>& body) {
+                       const std::function<void()>& body, bool activated) {
   // The window in front: the newest one that takes input.
   // (A box in front has no form to activate.)
   ui::Form* front = nullptr;
@@ -47,7 +59,7 @@ void FakeApp::RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
     throw;
   }
   EndModal(id);
-  if (front && front->Showing() && !(front == mainForm && minimized))
+  if (activated && front && front->Showing() && !(front == mainForm && minimized))
     front->Activated();
 }
 
@@ -76,7 +88,7 @@ void FakeApp::ShowMainFirstTime() {
   mainForm->SetShowing(true);
   if (minimized) return;
   mainDrawn = true;
-  if (Enabled(mainForm->Name())) mainForm->Activated();
+  if (Enabled(mainForm->Name()) && Activates(mainForm->Name())) mainForm->Activated();
 }
 
 void FakeApp::Minimize() {
@@ -96,7 +108,7 @@ void FakeApp::Restore() {
   }
   mainForm->SetShowing(true);
   mainDrawn = true;
-  if (Enabled(mainForm->Name())) mainForm->Activated();
+  if (Enabled(mainForm->Name()) && Activates(mainForm->Name())) mainForm->Activated();
 }
 
 void FakeApp::UserRestore() {
@@ -118,28 +130,48 @@ void FakeApp::BringToFront() {
 
 void FakeApp::ShowMessage(const std::string& text) {
   events.push_back("ShowMessage: " + text);
-  RunModal("Message", nextBox_++, nullptr, [&] {
-    if (boxDriver) boxDriver(text);
-  });
+  const bool activated = Activates("Message");
+  RunModal(
+      "Message", nextBox_++, nullptr,
+      [&] {
+        if (boxDriver) boxDriver(text);
+      },
+      activated);
 }
 
 void FakeApp::ShowError(const std::string& text) {
   events.push_back("ShowError: " + text);
-  RunModal("Error", nextBox_++, nullptr, [&] {
-    if (boxDriver) boxDriver(text);
-  });
+  const bool activated = Activates("Error");
+  RunModal(
+      "Error", nextBox_++, nullptr,
+      [&] {
+        if (boxDriver) boxDriver(text);
+      },
+      activated);
 }
 
 ui::WarningAnswer FakeApp::WarningBox(const std::string& caption, const std::string& text) {
   events.push_back("Warning: " + caption + "|" + text);
   ui::WarningAnswer answer = ui::WarningAnswer::OK;
-  RunModal("Warning", nextBox_++, nullptr, [&] {
-    if (boxDriver) boxDriver(text);
-    if (!warningAnswers.empty()) {
-      answer = warningAnswers.front();
-      warningAnswers.pop_front();
-    }
-  });
+  const bool activated = Activates("Warning");
+  // A box withdrawn from a handler in its loop takes that answer.
+  const std::optional<ui::WarningAnswer> outer = withdrawn_;
+  withdrawn_.reset();
+  ++warningsOpen_;
+  RunModal(
+      "Warning", nextBox_++, nullptr,
+      [&] {
+        if (boxDriver) boxDriver(text);
+        if (withdrawn_) {
+          answer = *withdrawn_;
+        } else if (!warningAnswers.empty()) {
+          answer = warningAnswers.front();
+          warningAnswers.pop_front();
+        }
+      },
+      activated);
+  --warningsOpen_;
+  withdrawn_ = outer;
   return answer;
 }
 
@@ -149,10 +181,14 @@ ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
   form.SetShowing(true);
   events.push_back("ShowModal: " + form.Name());
   try {
-    RunModal(form.Name(), reinterpret_cast<ui::WindowId>(&form), &form, [&] {
-      form.Activated();
-      if (modalDriver) modalDriver(form);
-    });
+    const bool activated = Activates(form.Name());
+    RunModal(
+        form.Name(), reinterpret_cast<ui::WindowId>(&form), &form,
+        [&] {
+          if (activated) form.Activated();
+          if (modalDriver) modalDriver(form);
+        },
+        activated);
   } catch (...) {
     form.SetModalState(false);
     form.SetShowing(false);

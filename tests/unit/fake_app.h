@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ class FakeApp : public ui::Application {
   // The forms brought above the other topmost windows again, one entry a time.
   std::vector<std::string> keptInSight;
   ui::StartShow startShow = ui::StartShow::Normal;
+  // Who has the foreground, as the real application object finds it.
+  ui::Foreground front = ui::Foreground::ThisProgram;
+  // The windows that came up without taking the foreground and the keyboard
+  // (the rule of MayTakeForeground), in order: form names, and "Message",
+  // "Error", "Warning" for boxes.
+  std::vector<std::string> notActivated;
   // Runs while a form is shown modally; it must end the loop (a button press,
   // timer ticks, Close). A loop the driver leaves open ends with Cancel.
   std::function<void(ui::Form&)> modalDriver;
@@ -71,6 +78,8 @@ class FakeApp : public ui::Application {
   std::vector<std::string> menus;
   std::string menuChoice;
   void ShowPopupMenu(ui::Form& owner, ui::PopupMenu& menu, int x, int y) override;
+  ui::Foreground InFront() const override { return front; }
+  void WithdrawWarning(ui::WarningAnswer answer) override;
   void BringToFront() override;
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;
@@ -86,8 +95,14 @@ class FakeApp : public ui::Application {
   // puts the others back; the window in front before it is activated again.
   // When `body` throws, the window still goes and the others still get their
   // input back before the exception passes on.
+  // A window that came up without taking the foreground gives none back.
   void RunModal(const std::string& name, ui::WindowId id, ui::Form* form,
-                const std::function<void()>& body);
+                const std::function<void()>& body, bool activated = true);
+  // Whether the window `name` coming up now takes the foreground; noted
+  // when it does not.
+  bool Activates(const std::string& name);
+  int warningsOpen_ = 0;
+  std::optional<ui::WarningAnswer> withdrawn_;
   // The modal window `id` goes; the windows it disabled take input again.
   void EndModal(ui::WindowId id);
   void SetEnabled(const std::vector<ui::WindowId>& ids, bool enabled);

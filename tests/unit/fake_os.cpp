@@ -35,7 +35,16 @@ std::int64_t FakeOs::GetSystemTimeAsFileTime() {
 }
 
 std::string FakeOs::ErrorText(std::uint32_t code) {
-  return code == 5 ? "アクセスが拒否されました。" : "エラー " + std::to_string(code);
+  switch (code) {
+    case 5:
+      return "アクセスが拒否されました。";
+    case 32:
+      return "プロセスはファイルにアクセスできません。別のプロセスが使用中です。";
+    case 112:
+      return "ディスクに十分な空き領域がありません。";
+    default:
+      return "エラー " + std::to_string(code);
+  }
 }
 
 std::string FakeOs::CommandLine() {

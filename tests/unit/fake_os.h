@@ -28,22 +28,25 @@ class FakeOs : public OsPort {
   // The user's time format; the default is the 24-hour reference form.
   LocaleFormat locale;
   // A disk of whole files by full path, and paths that are there but cannot
-  // be read (a lock, a folder).
+  // be read (another program holds them open: a sharing violation).
   std::map<std::string, std::string> files;
   std::set<std::string> unreadable;
   // Attributes of the files that have other than FILE_ATTRIBUTE_ARCHIVE.
   std::map<std::string, std::uint32_t> attributes;
-  // File calls (read, write, move, delete, temporary name, replace) are
-  // counted from 1; the numbers listed here fail. A refused write leaves half
-  // the bytes behind.
+  // More names of a file of `files`: a name here leads to the file it maps to
+  // (a hard link, or, when also in symbolicLinks, a symbolic link). A rename
+  // onto such a name, or its deletion, takes the name, not the file.
+  std::map<std::string, std::string> links;
+  std::set<std::string> symbolicLinks;
+  // File calls (read, create, overwrite, move, delete, information) are
+  // counted from 1; the numbers listed here fail with refusedFileError. A
+  // refused overwrite leaves half the new bytes in the file; a refused
+  // creation leaves nothing (the port removes what it made).
   std::set<int> refusedFileCalls;
+  std::uint32_t refusedFileError = 5;
   int fileCalls = 0;
-  // ReplaceFileW fails after moving the replaced file away (as the system
-  // may when the replacement cannot be renamed): the file is gone.
-  bool replaceLosesTheFile = false;
-  // ReplaceFileW gives the file the replacement's attributes (as Wine 8
-  // does) instead of keeping its own.
-  bool replaceDropsAttributes = false;
+  // The creation times the files were made with (CreateNewFile), by path.
+  std::map<std::string, std::int64_t> creationTimes;
   // ProgramIcons: the handles it gives, or null ones when the exe's icon
   // cannot be loaded.
   bool iconsFound = true;
@@ -202,16 +205,19 @@ class FakeOs : public OsPort {
   std::vector<ProgramWindow> ProgramWindows() override;
 
   // fake_os_files.cpp
-  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
-  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
-  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
-  bool DeleteFileW(const std::string& path) override;
+  FileRead ReadWholeFile(const std::string& path, std::string& bytes, FileError& error) override;
+  FileError CreateNewFile(const std::string& path, const std::string& bytes,
+                          std::uint32_t attributes, std::int64_t creationTime) override;
+  FileError OverwriteFile(const std::string& path, const std::string& bytes) override;
+  FileError MoveFileExW(const std::string& from, const std::string& to,
+                        std::uint32_t flags) override;
+  FileError DeleteFileW(const std::string& path) override;
   std::uint32_t GetFileAttributesW(const std::string& path) override;
-  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
-  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
-                                 std::uint32_t unique, std::string& tempFileName) override;
-  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
-                    std::uint32_t flags) override;
+  FileError GetFileInformation(const std::string& path, FileInformation& info) override;
+  // The file a name leads to (itself when it is no link).
+  std::string FileOf(const std::string& path) const;
+  // What a name shows: its file's bytes; nullopt when nothing is there.
+  std::optional<std::string> Shown(const std::string& path) const;
 
   // fake_os_tray.cpp
   bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) override;
@@ -241,10 +247,11 @@ class FakeOs : public OsPort {
 
  private:
   void Log(std::string call) { calls.push_back(std::move(call)); }
-  // A refused file call says why as the system does: access denied.
+  // A refused file call says why as the system does (access denied unless
+  // told otherwise).
   bool FileCallRefused() {
     if (!refusedFileCalls.count(++fileCalls)) return false;
-    lastError = 5;
+    lastError = refusedFileError;
     return true;
   }
   std::size_t nextProcess_ = 0;

@@ -69,6 +69,7 @@ const Defaults kBuiltIn{"shutdown", 15, "00:30:00.000", "after", "01:00:00.000",
 TEST_F(IniReadTest, NoFileGivesTheBuiltInValues) {
   EXPECT_EQ(Read(std::nullopt), kBuiltIn);
   EXPECT_EQ(os.calls, (std::vector<std::string>{"GetLocaleFormat()",
+                                                "ReadWholeFile(\"" + kIni + ".previous\")",
                                                 "ReadWholeFile(\"" + kIni + "\")"}));
 }
 
@@ -135,7 +136,10 @@ TEST_F(IniReadTest, UnreadableFileThrowsTheOpenErrorAndSetsNoField) {
     form.IniRead();
     FAIL() << "no error";
   } catch (const SettingsFileError& e) {
-    EXPECT_STREQ(e.what(), "ファイル C:\\nocturo\\nocturo.ini は開けません");
+    // With the system's reason: another program holds it.
+    EXPECT_STREQ(e.what(),
+                 "ファイル C:\\nocturo\\nocturo.ini は開けません\n"
+                 "プロセスはファイルにアクセスできません。別のプロセスが使用中です。");
   }
   EXPECT_EQ(form.DefCommand, "");
   EXPECT_EQ(form.DefCount, 0);
@@ -201,33 +205,40 @@ TEST_F(IniReadTest, LowerCaseKeysTakeTheWritersCapitalsInTheirPlaces) {
 }
 
 // The files beside the settings file other than itself.
-std::vector<std::string> Others(const FakeOs& os) {
+std::vector<std::string> Others(const FakeOs& os, const std::string& ini = kIni) {
   std::vector<std::string> out;
   for (const auto& [path, bytes] : os.files)
-    if (path != kIni) out.push_back(path);
+    if (path != ini) out.push_back(path);
+  for (const auto& [path, target] : os.links)
+    if (path != ini && path != kIni) out.push_back(path);
   return out;
 }
 
-TEST_F(IniReadTest, WriteBackGoesThroughATemporaryFileThatReplacesTheFileInOneStep) {
+const std::string kTemporary = kIni + ".1.tmp";
+const std::string kBackup = kIni + ".previous";
+
+TEST_F(IniReadTest, WriteBackGoesThroughANewFileOfItsOwnNameThatTakesTheFilesPlace) {
   os.files[kIni] = "[default]\r\ncount=30\r\n";
-  // The user's own files of the names a fixed choice would take.
-  os.files[kIni + ".tmp"] = "mine";
-  os.files["C:\\nocturo\\noc1.tmp"] = "mine too";
+  os.creationTimes[kIni] = 0x01D9000012345678;
+  // The user's own file of the name the first choice would take: never
+  // touched, the next name is taken.
+  os.files[kTemporary] = "mine";
   os.attributes[kIni] = kFileAttributeHidden | kFileAttributeArchive;
   MemIniFile ini(os, kIni);
   ini.WriteInteger(kSectionDefault, "Count", 20);
   os.calls.clear();
   ini.UpdateFile();
   EXPECT_EQ(os.calls, (std::vector<std::string>{
-                          "GetFileAttributesW(\"" + kIni + "\")",
-                          "GetTempFileNameW(\"C:\\nocturo\", \"noc\", 0)",
-                          "WriteNewFile(\"C:\\nocturo\\noc2.tmp\", 21 bytes)",
-                          "ReplaceFileW(\"" + kIni + "\", \"C:\\nocturo\\noc2.tmp\", 1)",
-                          "GetFileAttributesW(\"" + kIni + "\")"}));
+                          "GetFileInformation(\"" + kIni + "\")",
+                          "CreateNewFile(\"" + kTemporary + "\", 21 bytes, 0x22)",
+                          "CreateNewFile(\"" + kIni + ".2.tmp\", 21 bytes, 0x22)",
+                          "MoveFileExW(\"" + kIni + ".2.tmp\", \"" + kIni + "\", 0x9)"}));
   EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"},
-                                                          {kIni + ".tmp", "mine"},
-                                                          {"C:\\nocturo\\noc1.tmp", "mine too"}}));
+                                                          {kTemporary, "mine"}}));
+  // The user's marks, and the file's age, as they were; changed, it is due
+  // for a backup.
   EXPECT_EQ(os.attributes[kIni], kFileAttributeHidden | kFileAttributeArchive);
+  EXPECT_EQ(os.creationTimes[kIni], 0x01D9000012345678);
 }
 
 TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
@@ -236,23 +247,11 @@ TEST_F(IniReadTest, ANewFileIsMovedIntoPlaceOnlyWhereNoneIsThere) {
   os.calls.clear();
   ini.UpdateFile();
   EXPECT_EQ(os.calls, (std::vector<std::string>{
-                          "GetTempFileNameW(\"C:\\nocturo\", \"noc\", 0)",
-                          "WriteNewFile(\"C:\\nocturo\\noc1.tmp\", 23 bytes)",
-                          "MoveFileExW(\"C:\\nocturo\\noc1.tmp\", \"" + kIni + "\", 0x8)"}));
+                          "GetFileInformation(\"" + kIni + "\")",
+                          "CreateNewFile(\"" + kTemporary + "\", 23 bytes, 0x80)",
+                          "MoveFileExW(\"" + kTemporary + "\", \"" + kIni + "\", 0x8)"}));
   EXPECT_EQ(os.files,
             (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n\r\n"}}));
-}
-
-TEST(SettingsWriteBack, AttributesTheReplacementDroppedAreSetAgain) {
-  FakeOs os;
-  os.files[kIni] = "[default]\r\ncount=30\r\n";
-  os.attributes[kIni] = kFileAttributeHidden;
-  os.replaceDropsAttributes = true;
-  MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, "Count", 20);
-  ini.UpdateFile();
-  EXPECT_EQ(os.attributes[kIni], kFileAttributeHidden | kFileAttributeArchive);
-  EXPECT_EQ(os.calls.back(), "SetFileAttributesW(\"" + kIni + "\", 0x22)");
 }
 
 TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {
@@ -271,16 +270,75 @@ TEST(SettingsWriteBack, AReadOnlyFileIsRefusedAndNothingIsCreated) {
   EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\ncount=30\r\n"}}));
 }
 
-// Without a backup name, the system's replacement can fail after the old
-// file has gone: the new text must then take its place, not be thrown away.
-TEST(SettingsWriteBack, AReplacementThatLostTheOldFilePutsTheNewOneInPlace) {
-  FakeOs os;
-  os.files[kIni] = "[default]\r\ncount=30\r\n";
-  os.replaceLosesTheFile = true;
-  MemIniFile ini(os, kIni);
-  ini.WriteInteger(kSectionDefault, "Count", 20);
-  ini.UpdateFile();
-  EXPECT_EQ(os.files, (std::map<std::string, std::string>{{kIni, "[default]\r\nCount=20\r\n"}}));
+// Each refusal of a load and a save, with the reason the system gave for the
+// call that failed (never a later call's), the file as it was and nothing
+// left beside it.
+TEST(SettingsWriteBack, EachRefusalSaysTheSystemsReasonForTheCallThatFailed) {
+  const std::string oldText = "[default]\r\ncount=30\r\n";
+  const std::string cannotCreate = "ファイル " + kIni + " を作成できません\n";
+  const std::string inUse = "プロセスはファイルにアクセスできません。別のプロセスが使用中です。";
+  const std::string denied = "アクセスが拒否されました。";
+  const struct {
+    const char* what;
+    // 1 the backup's read, 2 the file's, 3 its information, 4 the new file,
+    // 5 the rename.
+    int refusedCall;
+    std::uint32_t error;
+    bool heldOpen;  // another program holds the file open, letting nobody read it
+    std::string message;
+  } cases[] = {
+      {"held open, read refused", 0, 0, true, "ファイル " + kIni + " は開けません\n" + inUse},
+      {"file read refused", 2, 5, false, "ファイル " + kIni + " は開けません\n" + denied},
+      {"information refused", 3, 5, false, cannotCreate + denied},
+      {"disk full while writing the new file", 4, 112, false,
+       cannotCreate + "ディスクに十分な空き領域がありません。"},
+      {"rename refused: the file is in use", 5, 32, false, cannotCreate + inUse},
+      {"rename refused: access denied", 5, 5, false, cannotCreate + denied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeOs os;
+    os.files[kIni] = oldText;
+    if (c.heldOpen) os.unreadable.insert(kIni);
+    if (c.refusedCall) os.refusedFileCalls = {c.refusedCall};
+    os.refusedFileError = c.error;
+    std::string error;
+    try {
+      MemIniFile ini(os, kIni);
+      ini.WriteInteger(kSectionDefault, "Count", 20);
+      // A later call with an error of its own must not speak for the one
+      // that failed.
+      os.lastError = kErrorAlreadyExists;
+      ini.UpdateFile();
+    } catch (const SettingsFileError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(os.files[kIni], oldText);
+    EXPECT_EQ(Others(os), std::vector<std::string>{});
+  }
+}
+
+// A folder so long that the temporary file's full name passes MAX_PATH (260)
+// characters: the program's own name is made there like any other, with no
+// buffer of a fixed size on the way, and the save is done.
+TEST(SettingsWriteBack, ATemporaryNameLongerThanMaxPathIsMadeAndUsed) {
+  for (const std::size_t folderLength : {250u, 258u, 270u, 330u}) {
+    SCOPED_TRACE(folderLength);
+    std::string folder = "C:\\";
+    while (folder.size() < folderLength) folder += std::string(50, 'a') + "\\";
+    folder.resize(folderLength);
+    const std::string ini = folder + "\\nocturo.ini";
+    FakeOs os;
+    os.files[ini] = "[default]\r\ncount=30\r\n";
+    MemIniFile file(os, ini);
+    file.WriteInteger(kSectionDefault, "Count", 20);
+    file.UpdateFile();
+    EXPECT_EQ(os.calls.at(os.calls.size() - 2),
+              "CreateNewFile(\"" + ini + ".1.tmp\", 21 bytes, 0x20)");
+    EXPECT_GT(ini.size() + 6, 260u);
+    EXPECT_EQ(os.files, (std::map<std::string, std::string>{{ini, "[default]\r\nCount=20\r\n"}}));
+  }
 }
 
 // Every file call of a load and a write-back refused in turn (and, in a
@@ -292,7 +350,7 @@ TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
   const std::string oldText = "; mine\r\n[default]\r\ncount=30\r\n[keep]\r\na=b\r\n";
   const std::string newText = "; mine\r\n[default]\r\nCount=20\r\n[keep]\r\na=b\r\n";
   for (bool fromThenOn : {false, true}) {
-    for (int refused = 1; refused <= 5; ++refused) {
+    for (int refused = 1; refused <= 6; ++refused) {
       SCOPED_TRACE("file call " + std::to_string(refused) + (fromThenOn ? " and on" : ""));
       FakeOs os;
       os.files[kIni] = oldText;
@@ -311,21 +369,147 @@ TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
       ASSERT_TRUE(now == oldText || now == newText) << "the file holds:\n" << now;
       if (now == newText) {
         EXPECT_EQ(error, "");
-      } else if (refused == 1) {
-        EXPECT_EQ(error, "ファイル " + kIni + " は開けません");
+      } else if (refused <= 2) {
+        // The file's read (the first call looks for a backup, and finds none
+        // however it is refused).
+        EXPECT_EQ(error, "ファイル " + kIni + " は開けません\nアクセスが拒否されました。");
       } else {
-        // With the system's words for the call that failed (the fake's
-        // refusals are access denied), not those of a later one.
         EXPECT_EQ(error, "ファイル " + kIni + " を作成できません\nアクセスが拒否されました。");
       }
-      // Calls 3 and 4 (the write, the replacement) fail after the temporary
-      // file is there; call 5 is its removal.
-      const bool cleanupRefused = fromThenOn && (refused == 3 || refused == 4);
+      // Call 5 (the rename) fails after the temporary file is there; call 6
+      // is its removal.
+      const bool cleanupRefused = fromThenOn && refused == 5;
       if (!cleanupRefused) {
         EXPECT_EQ(Others(os), std::vector<std::string>{}) << "temporary file left";
       }
     }
   }
+}
+
+// ------------------------------------------------------------------ links
+
+const std::string kKept = "D:\\persist\\nocturo\\nocturo.ini";
+
+// The settings file as a package manager keeps it: the name beside the exe
+// is a second name (a hard link) of a file kept elsewhere, or a symbolic link
+// to it. A save writes that file in place: both names see the new content,
+// the link stays, and nothing is left beside either.
+TEST(SettingsThroughLinks, ASaveWritesTheFileTheNameLeadsToAndKeepsTheLink) {
+  for (const bool symbolic : {false, true}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    FakeOs os;
+    os.files[kKept] = "; mine\r\n[default]\r\ncount=30\r\n";
+    os.links[kIni] = kKept;
+    if (symbolic) os.symbolicLinks.insert(kIni);
+    MemIniFile ini(os, kIni);
+    ini.WriteInteger(kSectionDefault, "Count", 20);
+    os.calls.clear();
+    ini.UpdateFile();
+    EXPECT_EQ(os.calls, (std::vector<std::string>{
+                            "GetFileInformation(\"" + kIni + "\")",
+                            // The new content on the disk first,
+                            "CreateNewFile(\"" + kTemporary + "\", 29 bytes, 0x80)",
+                            // the previous content whole under the backup's name
+                            // (the first name is taken now),
+                            "CreateNewFile(\"" + kTemporary + "\", 29 bytes, 0x80)",
+                            "CreateNewFile(\"" + kIni + ".2.tmp\", 29 bytes, 0x80)",
+                            "MoveFileExW(\"" + kIni + ".2.tmp\", \"" + kBackup + "\", 0x9)",
+                            // then the file itself, and the copies go.
+                            "OverwriteFile(\"" + kIni + "\", 29 bytes)",
+                            "DeleteFileW(\"" + kTemporary + "\")",
+                            "DeleteFileW(\"" + kBackup + "\")"}));
+    EXPECT_EQ(os.Shown(kIni), "; mine\r\n[default]\r\nCount=20\r\n");
+    EXPECT_EQ(os.Shown(kKept), "; mine\r\n[default]\r\nCount=20\r\n");
+    EXPECT_EQ(os.links, (std::map<std::string, std::string>{{kIni, kKept}}));
+    EXPECT_EQ(Others(os, kKept), std::vector<std::string>{});
+  }
+}
+
+// A save in place interrupted at each of its steps (each file call refused in
+// turn, and every call from it on): the file shows the old content or the
+// new, never a part, unless the backup holds the old and the error says so;
+// and the next start reads the old or the new, saying so when it reads the
+// backup.
+TEST(SettingsThroughLinks, InterruptedAtEveryStepTheNextStartReadsTheOldOrTheNew) {
+  const std::string oldText = "[default]\r\ncount=30\r\n[keep]\r\na=b\r\n";
+  const std::string newText = "[default]\r\nCount=20\r\n[keep]\r\na=b\r\n";
+  for (bool fromThenOn : {false, true}) {
+    for (int refused = 3; refused <= 11; ++refused) {
+      SCOPED_TRACE("file call " + std::to_string(refused) + (fromThenOn ? " and on" : ""));
+      FakeOs os;
+      os.files[kKept] = oldText;
+      os.links[kIni] = kKept;
+      for (int n = refused; n <= (fromThenOn ? 20 : refused); ++n) os.refusedFileCalls.insert(n);
+
+      std::string error;
+      try {
+        MemIniFile ini(os, kIni);
+        ini.WriteInteger(kSectionDefault, "Count", 20);
+        ini.UpdateFile();
+      } catch (const SettingsFileError& e) {
+        error = e.what();
+      }
+      const bool backupLeft = os.files.count(kBackup) > 0;
+      if (backupLeft) {
+        EXPECT_EQ(os.files[kBackup], oldText);
+        EXPECT_NE(error, "") << "a backup left unsaid";
+      } else {
+        const std::string shown = *os.Shown(kIni);
+        ASSERT_TRUE(shown == oldText || shown == newText) << "the file shows:\n" << shown;
+        EXPECT_EQ(error.empty(), shown == newText) << error;
+      }
+      EXPECT_EQ(os.links, (std::map<std::string, std::string>{{kIni, kKept}}));
+
+      // The next start, the disk working again.
+      os.refusedFileCalls.clear();
+      FakeApp app;
+      Tfrmnocturo form(app, os);
+      form.IniRead();
+      if (backupLeft) {
+        EXPECT_EQ(form.DefCount, 30);
+        EXPECT_EQ(app.events, std::vector<std::string>{"ShowMessage: " + BackupReadNotice(kIni)});
+        // The next save puts it right, and the backup goes.
+        MemIniFile ini(os, kIni);
+        ini.WriteInteger(kSectionDefault, "Count", 25);
+        ini.UpdateFile();
+        EXPECT_EQ(os.Shown(kKept), "[default]\r\nCount=25\r\n[keep]\r\na=b\r\n");
+      } else {
+        EXPECT_TRUE(form.DefCount == 30 || form.DefCount == 20) << form.DefCount;
+        EXPECT_EQ(app.events, std::vector<std::string>{});
+      }
+      EXPECT_EQ(os.files.count(kBackup), 0u);
+      // Only a refused removal of a copy (call 8) leaves it behind.
+      if (!fromThenOn) {
+        EXPECT_EQ(Others(os, kKept), refused == 8 ? std::vector<std::string>{kTemporary}
+                                                  : std::vector<std::string>{});
+      }
+    }
+  }
+}
+
+// The write in place stopped part-way and even putting the old content back
+// failed: the error says where the previous content is, and the next start
+// reads it from there.
+TEST(SettingsThroughLinks, AnInterruptedWriteThatCannotBeUndoneNamesTheBackup) {
+  FakeOs os;
+  os.files[kKept] = "[default]\r\ncount=30\r\n";
+  os.links[kIni] = kKept;
+  // 1-2 the load; 3 the information, 4-5 the two copies, 6 the backup's
+  // rename; 7 the write in place, 8 the new copy's removal, 9 the old content
+  // put back.
+  os.refusedFileCalls = {7, 9};
+  MemIniFile ini(os, kIni);
+  ini.WriteInteger(kSectionDefault, "Count", 20);
+  try {
+    ini.UpdateFile();
+    FAIL() << "no error";
+  } catch (const SettingsFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "ファイル " + kIni +
+                                         " を作成できません\nアクセスが拒否されました。\n前の内容は " +
+                                         kBackup + " に残してあり、次の起動で読み込みます。");
+  }
+  EXPECT_EQ(os.files[kBackup], "[default]\r\ncount=30\r\n");
+  EXPECT_EQ(Others(os, kKept), (std::vector<std::string>{kBackup}));
 }
 
 // ------------------------------------------------------- the user's own file

@@ -15,7 +15,9 @@ namespace {
 
 const std::string kIni = "C:\\nocturo\\nocturo.ini";
 const std::string kCountDown = "ShowModal: frmnocturocount";
-const std::string kFileMessage = "ShowError: ファイル C:\\nocturo\\nocturo.ini は開けません";
+const std::string kFileMessage =
+    "ShowError: ファイル C:\\nocturo\\nocturo.ini は開けません\n"
+    "プロセスはファイルにアクセスできません。別のプロセスが使用中です。";
 const std::string kRefusal = std::string("ShowMessage: ") + kUnsupportedMessage;
 
 // What the count-down dialog showed when it came up, and how it ended.
@@ -63,7 +65,8 @@ TEST_F(StartUp, FormCreateRunsItsStepsInOrder) {
   form.FormCreate();
 
   EXPECT_EQ(os.calls,
-            (std::vector<std::string>{"GetLocaleFormat()", "ReadWholeFile(\"" + kIni + "\")",
+            (std::vector<std::string>{"GetLocaleFormat()", "ReadWholeFile(\"" + kIni + ".previous\")",
+                                      "ReadWholeFile(\"" + kIni + "\")",
                                       "GetVersionExA(size 148)", "IsPwrShutdownAllowed()",
                                       "IsPwrSuspendAllowed()", "IsPwrHibernateAllowed()",
                                       "GetPwrCapabilities()", "ProgramIcons()", "CommandLine()"}));

@@ -120,6 +120,7 @@ TEST_P(UnsupportedStart, FormCreateSaysSoAndTheWindowIsNeverShown) {
   // the version query, and nothing after it.
   EXPECT_FALSE(form.Chk01.Checked());
   EXPECT_EQ(os.calls, (std::vector<std::string>{"GetLocaleFormat()",
+                                                "ReadWholeFile(\"C:\\nocturo\\nocturo.ini.previous\")",
                                                 "ReadWholeFile(\"C:\\nocturo\\nocturo.ini\")",
                                                 "GetVersionExA(size 148)"}));
 

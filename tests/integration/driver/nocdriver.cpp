@@ -47,6 +47,9 @@ constexpr const wchar_t* kUsage =
     L"                                 focused check left top width height text\n"
     L"  text <title> <ctl>             a control's text\n"
     L"  click <title> <ctl>            posts BM_CLICK to a control\n"
+    L"  command <title> <ctl>          posts the button's WM_COMMAND BN_CLICKED to its\n"
+    L"                                 parent: a click that moves neither focus nor\n"
+    L"                                 activation (the user is in another program)\n"
     L"  close <title>                  posts WM_CLOSE\n"
     L"  sysclose <title>               posts WM_SYSCOMMAND SC_CLOSE, the system menu's close\n"
     L"  topmost <title>                1 when the window stays above the others, else 0\n"
@@ -79,8 +82,9 @@ constexpr const wchar_t* kUsage =
     L"  spawn <exe> <command line>     starts a program with exactly this command line\n"
     L"                                 (its program name included), prints its pid, waits\n"
     L"                                 for its end and exits with its exit code\n"
-    L"  lock <path>                    holds a file open with no sharing: \"locked\", then\n"
-    L"                                 waits until its standard input closes\n"
+    L"  lock <path> [share]            holds a file open for reading, sharing nothing (or\n"
+    L"                                 share: read, read+delete): \"locked\", then waits\n"
+    L"                                 until its standard input closes\n"
     L"  resources <pid>                what a process holds: GDI objects, USER objects\n"
     L"                                 (GetGuiResources; - where it fails), kernel handles\n"
     L"                                 (the system's handle list), windows (top-level and\n"
@@ -923,8 +927,11 @@ int Spawn(const std::wstring& exe, const std::wstring& line, int show = -1) {
 
 // Another program holding a file open without sharing: a read of it fails
 // although it is there (permissions do not stop root).
-int Lock(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+int Lock(const std::wstring& path, const std::wstring& share = L"") {
+  DWORD mode = 0;
+  if (share == L"read") mode = FILE_SHARE_READ;
+  if (share == L"read+delete") mode = FILE_SHARE_READ | FILE_SHARE_DELETE;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, mode, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     Err(L"nocdriver: cannot open " + path + L"\n");
@@ -1022,6 +1029,7 @@ int Run(std::vector<std::wstring> args) {
     return message && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
   }
   if (cmd == L"lock" && n == 1) return Lock(arg(1));
+  if (cmd == L"lock" && n == 2) return Lock(arg(1), arg(2));
   if (cmd == L"resources" && n == 1) return Resources(static_cast<DWORD>(_wtoi(arg(1).c_str())));
   if (cmd == L"cover" && n == 1) return Cover(arg(1));
   if (cmd == L"above" && n == 2) {
@@ -1048,8 +1056,9 @@ int Run(std::vector<std::wstring> args) {
       (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" || cmd == L"msgbox" ||
                   cmd == L"boxicon" || cmd == L"state" || cmd == L"origin" || cmd == L"restore" ||
                   cmd == L"minimize" || cmd == L"sysclose" || cmd == L"topmost")) ||
-      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"key" || cmd == L"trayremove" ||
-                  cmd == L"dpichanged" || cmd == L"focus" || cmd == L"press" || cmd == L"getdt")) ||
+      (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"command" || cmd == L"key" ||
+                  cmd == L"trayremove" || cmd == L"dpichanged" || cmd == L"focus" ||
+                  cmd == L"press" || cmd == L"getdt")) ||
       (n == 3 && (cmd == L"key" || cmd == L"setdt" || cmd == L"editdt"));
   if (!known) return Usage();
 
@@ -1114,6 +1123,11 @@ int Run(std::vector<std::wstring> args) {
   }
   // Posted, not sent: a click that opens a modal box would block a sent one.
   if (cmd == L"click" || cmd == L"press") return PostMessageW(c, BM_CLICK, 0, 0) ? 0 : 1;
+  if (cmd == L"command")
+    return PostMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(c))
+               ? 0
+               : 1;
   if (cmd == L"focus") return SetFocusTo(c) ? 0 : 1;
   if (cmd == L"getdt") return GetDt(c);
   return SetDt(c, arg(3), cmd == L"editdt");

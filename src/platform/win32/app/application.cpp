@@ -1,5 +1,6 @@
 #include "platform/win32/app/application.h"
 
+#include "platform/win32/app/foreground.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/guard.h"
 
@@ -94,6 +95,7 @@ void Win32Application::Terminate() {
 
 void Win32Application::ShowFirstTime(FormPeer& peer, int showCommand) {
   // OnShow runs before the window appears, and may end the program.
+  const unsigned modalBefore = modalShown_;
   Guard(*this, [&] { peer.form.RunShowOnce(); });
   if (!peer.alive || (&peer.form == main_ && (mainClosed_ || terminated_))) return;
   if (&peer.form == main_ && minimized_) {
@@ -105,9 +107,22 @@ void Win32Application::ShowFirstTime(FormPeer& peer, int showCommand) {
   }
   if (!peer.shownOnce && &peer.form != main_) PositionForm(peer);
   peer.shownOnce = true;
-  ShowWindow(peer.hwnd, showCommand);
-  UpdateWindow(peer.hwnd);
-  SetForegroundWindow(peer.hwnd);
+  // After a count-down or a box that OnShow ran (a switch's), the window
+  // comes up by itself: it comes to the front if the user was in that
+  // dialog when it ended (中止 clicked), not if the user had gone to another
+  // program meanwhile. (Once the dialog is gone, the system has given the
+  // foreground to some other window already.)
+  const bool activate = modalShown_ == modalBefore ? MayTakeForeground()
+                                                   : ui::MayTakeForeground(true, modalEndFront_);
+  if (activate) {
+    ShowWindow(peer.hwnd, showCommand);
+    UpdateWindow(peer.hwnd);
+    SetForegroundWindow(peer.hwnd);
+  } else {
+    ShowWithoutActivation(peer.hwnd);
+    UpdateWindow(peer.hwnd);
+    FlashUntilInFront(peer.hwnd);
+  }
   peer.form.SetShowing(true);
 }
 
@@ -183,8 +198,13 @@ void Win32Application::Restore() {
     ShowFirstTime(*peer, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOWNORMAL);
     return;
   }
-  ShowWindow(peer->hwnd, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(peer->hwnd);
+  if (MayTakeForeground()) {
+    ShowWindow(peer->hwnd, IsIconic(peer->hwnd) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(peer->hwnd);
+  } else {
+    ShowWithoutActivation(peer->hwnd);
+    FlashUntilInFront(peer->hwnd);
+  }
   main_->SetShowing(true);
 }
 
@@ -205,7 +225,17 @@ void Win32Application::BringToFront() {
     return;
   }
   if (minimized_ || IsIconic(peer->hwnd) || !peer->shownOnce) Restore();
-  // A dialog or a box over the main window is what the user has to answer.
+  // A dialog or a box over the main window is what the user has to answer:
+  // the one that takes input, which may never have been active (it came up
+  // while the user was in another program).
+  if (modal_.Depth() > 0)
+    for (const ui::TopWindow& w : TopWindows()) {
+      HWND hwnd = reinterpret_cast<HWND>(w.id);
+      if (w.enabled && IsWindowVisible(hwnd)) {
+        SetForegroundWindow(hwnd);
+        return;
+      }
+    }
   HWND front = GetLastActivePopup(peer->hwnd);
   SetForegroundWindow(front ? front : peer->hwnd);
 }

@@ -48,6 +48,8 @@ class Win32Application final : public ui::Application {
   ui::WarningAnswer WarningBox(const std::string& caption, const std::string& text) override;
   void KeepInSight(ui::Form& form) override;
   void ShowPopupMenu(ui::Form& owner, ui::PopupMenu& menu, int x, int y) override;
+  ui::Foreground InFront() const override;  // foreground.cpp
+  void WithdrawWarning(ui::WarningAnswer answer) override;
 
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowForm(ui::Form& form) override;
@@ -116,6 +118,11 @@ class Win32Application final : public ui::Application {
   Host host_{*this};
   FormWindows windows_;
   MessageLoop loop_;
+  // Modal windows (dialogs and boxes) shown so far: a first showing tells
+  // from it whether its OnShow showed one.
+  unsigned modalShown_ = 0;
+  // Who had the foreground as the last of them ended.
+  ui::Foreground modalEndFront_ = ui::Foreground::ThisProgram;
   UINT taskbarCreated_ = 0;
   UINT startedAgain_ = 0;
   UINT cancelRequest_ = 0;

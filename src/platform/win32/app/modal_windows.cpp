@@ -2,10 +2,12 @@
 // one is up, every other window of the program takes no input, other boxes
 // and dialogs included; a dialog that comes up over a box (a timer tick in the
 // box's loop) is owned by that box, so it stays in front of it.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/app/application.h"
+#include "platform/win32/app/foreground.h"
 #include "platform/win32/forms/form_peer.h"
 #include "platform/win32/guard.h"
 #include "platform/win32/text.h"
@@ -30,8 +32,15 @@ HWND WindowOf(ui::WindowId id) { return reinterpret_cast<HWND>(id); }
 // The warning box's buttons read "OK" and "キャンセル" whatever the user's
 // language: the texts are set when the box is activated.
 thread_local HHOOK g_warningHook = nullptr;
+// The warning box that is open (the first box made after the hook went in),
+// and the window a close request posted to it goes to instead.
+thread_local HWND g_openWarning = nullptr;
+thread_local HWND g_closeTarget = nullptr;
+thread_local HHOOK g_closeHook = nullptr;
 
 LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && !g_openWarning && IsBox(reinterpret_cast<HWND>(wParam)))
+    g_openWarning = reinterpret_cast<HWND>(wParam);
   if (code == HCBT_ACTIVATE) {
     HWND box = reinterpret_cast<HWND>(wParam);
     if (IsBox(box)) {
@@ -40,6 +49,21 @@ LRESULT CALLBACK WarningBoxHook(int code, WPARAM wParam, LPARAM lParam) {
     }
   }
   return CallNextHookEx(g_warningHook, code, wParam, lParam);
+}
+
+// taskkill and "End task" post WM_CLOSE to each of the program's windows, the
+// box included, which would take it as キャンセル and leave the close of the
+// main window that follows to ask again. A close posted to the box from
+// outside is a request to end the program: it goes to the main window, whose
+// close guard takes it as the answer. (The box's own close box and Alt+F4
+// send WM_CLOSE, never post it: they stay キャンセル.)
+LRESULT CALLBACK PostedCloseToMain(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (msg->message == WM_CLOSE && msg->hwnd && msg->hwnd == g_openWarning && g_closeTarget)
+      msg->hwnd = g_closeTarget;
+  }
+  return CallNextHookEx(g_closeHook, code, wParam, lParam);
 }
 
 // The system may keep the foreground from a program that sits in the tray,
@@ -111,8 +135,18 @@ int Win32Application::Box(const std::wstring& text, const std::wstring& caption,
   const ui::WindowId token = ~ui::WindowId{0} - modal_.Depth();
   // A box disables its owner and enables it again by itself.
   Disable(modal_.Open(token, TopWindows(), IdOf(owner)));
+  ++modalShown_;
+  // Up by the program's own doing while the user is in another program: in
+  // sight, not activated, the taskbar button flashing.
+  std::optional<BoxWithoutActivation> quiet;
+  if (!MayTakeForeground()) {
+    quiet.emplace();
+    if (owner) FlashUntilInFront(owner);
+  }
   const int answer =
       MessageBoxW(owner, text.c_str(), caption.c_str(), flags | (owner ? 0 : MB_TASKMODAL));
+  quiet.reset();
+  modalEndFront_ = InFront();
   Enable(modal_.Close(token));
   return answer;
 }
@@ -135,11 +169,32 @@ void Win32Application::ShowMessage(const std::string& text) {
 ui::WarningAnswer Win32Application::WarningBox(const std::string& caption,
                                                const std::string& text) {
   HHOOK saved = g_warningHook;
+  HHOOK savedClose = g_closeHook;
+  HWND savedBox = g_openWarning;
+  HWND savedTarget = g_closeTarget;
+  g_openWarning = nullptr;
+  FormPeer* main = MainPeer();
+  g_closeTarget = main ? main->hwnd : nullptr;
   g_warningHook = SetWindowsHookExW(WH_CBT, &WarningBoxHook, nullptr, GetCurrentThreadId());
+  g_closeHook = SetWindowsHookExW(WH_GETMESSAGE, &PostedCloseToMain, nullptr, GetCurrentThreadId());
   const int answer = Box(Widen(text), Widen(caption), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1);
+  if (g_closeHook) UnhookWindowsHookEx(g_closeHook);
   if (g_warningHook) UnhookWindowsHookEx(g_warningHook);
   g_warningHook = saved;
+  g_closeHook = savedClose;
+  g_openWarning = savedBox;
+  g_closeTarget = savedTarget;
   return answer == IDOK ? ui::WarningAnswer::OK : ui::WarningAnswer::Cancel;
+}
+
+void Win32Application::WithdrawWarning(ui::WarningAnswer answer) {
+  HWND box = g_openWarning;
+  if (!box || !IsWindow(box)) return;
+  // As a click on the button: the box ends its loop once the handler that
+  // asks this has returned to it.
+  const int id = answer == ui::WarningAnswer::OK ? IDOK : IDCANCEL;
+  SendMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
 }
 
 void Win32Application::KeepInSight(Form& form) {
@@ -163,11 +218,19 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
   Disable(modal_.Open(IdOf(peer.hwnd), TopWindows()));
 
   PositionForm(peer);
+  ++modalShown_;
   Guard(*this, [&] { form.RunShowOnce(); });
   if (form.modalResult() == ui::ModalResult::None && !terminated_) {
     peer.shownOnce = true;
-    ShowWindow(peer.hwnd, SW_SHOW);
-    SetForegroundWindow(peer.hwnd);
+    if (MayTakeForeground()) {
+      ShowWindow(peer.hwnd, SW_SHOW);
+      SetForegroundWindow(peer.hwnd);
+    } else {
+      // Up by the program's own doing while the user is in another program:
+      // in sight, the keyboard left where it is until the user comes.
+      ShowWithoutActivation(peer.hwnd);
+      if (front) FlashUntilInFront(front);
+    }
     if (form.stayOnTop) FlashUnlessInFront(peer);
     form.SetShowing(true);
     // Timer ticks and every other message keep flowing meanwhile.
@@ -185,10 +248,14 @@ ui::ModalResult Win32Application::ShowModal(Form& form) {
   if (form.modalResult() == ui::ModalResult::None) form.SetModalResult(ui::ModalResult::Cancel);
 
   // Give the other windows back their input before the dialog goes, so that
-  // the activation returns to its owner and not to another program.
+  // the activation returns to its owner and not to another program; a
+  // dialog the user never came to gives the owner nothing: the keyboard
+  // stays with the program the user is in.
+  modalEndFront_ = InFront();
+  const bool wasInFront = GetForegroundWindow() == peer.hwnd;
   Enable(modal_.Close(IdOf(peer.hwnd)));
   if (HWND owner = GetWindow(peer.hwnd, GW_OWNER);
-      owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
+      wasInFront && owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
     SetActiveWindow(owner);
   const ui::ModalResult result = form.modalResult();
   form.SetModalState(false);

@@ -29,7 +29,12 @@ void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::
   made.showsCaption = false;
 }
 
+// The drop-down calendar's font. A time picker (spin buttons) has no
+// calendar, so it is not told: Wine's picker keeps memory for every font its
+// calendar is given (about 0.2 KB each time, measured), which a dialog made
+// anew at each opening would pile up.
 void FontChanged(ControlPeer& peer, HFONT font) {
+  if (ModelOf(peer).pickerKind() != ui::PickerKind::Date) return;
   DatePickerWindow{peer.hwnd}.SetMonthCalFont(font);
 }
 

@@ -94,16 +94,15 @@ class Win32OsPort final : public OsPort {
                                std::int32_t showCmd) override;
 
   // files.cpp
-  FileRead ReadWholeFile(const std::string& path, std::string& bytes) override;
-  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
-  bool MoveFileExW(const std::string& from, const std::string& to, std::uint32_t flags) override;
-  bool DeleteFileW(const std::string& path) override;
+  FileRead ReadWholeFile(const std::string& path, std::string& bytes, FileError& error) override;
+  FileError CreateNewFile(const std::string& path, const std::string& bytes,
+                          std::uint32_t attributes, std::int64_t creationTime) override;
+  FileError OverwriteFile(const std::string& path, const std::string& bytes) override;
+  FileError MoveFileExW(const std::string& from, const std::string& to,
+                        std::uint32_t flags) override;
+  FileError DeleteFileW(const std::string& path) override;
   std::uint32_t GetFileAttributesW(const std::string& path) override;
-  bool SetFileAttributesW(const std::string& path, std::uint32_t attributes) override;
-  std::uint32_t GetTempFileNameW(const std::string& pathName, const std::string& prefix,
-                                 std::uint32_t unique, std::string& tempFileName) override;
-  bool ReplaceFileW(const std::string& replaced, const std::string& replacement,
-                    std::uint32_t flags) override;
+  FileError GetFileInformation(const std::string& path, FileInformation& info) override;
 
   // locale.cpp
   LocaleFormat GetLocaleFormat() override;
