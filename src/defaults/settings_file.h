@@ -17,9 +17,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/datetime.h"
 #include "defaults/ini_file.h"
@@ -47,8 +48,10 @@ std::string BackupReadNotice(const std::string& iniPath);
 std::string SettingsBackupPath(const std::string& iniPath);
 
 // The file exists but cannot be read, or cannot be written; the message
-// names its full path, and why where the system says why.
-class SettingsFileError : public std::runtime_error {
+// names its full path, and why where the system says why. On std::exception
+// with its own text: std::runtime_error would link the runtime's second
+// (copy-on-write) string for its message.
+class SettingsFileError : public std::exception {
  public:
   // `reason`: the system's words for what failed, on a line of their own
   // after the message; none when empty.
@@ -65,8 +68,11 @@ class SettingsFileError : public std::runtime_error {
   // The file is marked read-only, which says the user wants it as it is.
   static SettingsFileError ReadOnly(const std::string& path);
 
+  const char* what() const noexcept override { return message_.c_str(); }
+
  private:
-  explicit SettingsFileError(const std::string& message) : std::runtime_error(message) {}
+  explicit SettingsFileError(std::string message) : message_(std::move(message)) {}
+  std::string message_;
 };
 
 // The INI object on a file, with the user's time format and the system's

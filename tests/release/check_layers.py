@@ -50,6 +50,12 @@ LAYERS = [
     ("entry", ["winmain.cpp"], ["core", "ui", "port", "program", "win32", "win32-app"]),
 ]
 
+# The C++ runtime's own names (namespace std, __gnu_cxx): every layer links
+# them from the runtime; the Windows side defines a few of them for the exe
+# alone (platform/win32/library_errors.cpp, terminate_handler.cpp), which is
+# no call of a layer upward.
+RUNTIME = re.compile(r"_ZN?St|_ZN9__gnu_cxx")
+
 SOURCES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -117,6 +123,8 @@ def check_symbols(nm, pairs):
             if other == layer or other in below[layer]:
                 continue
             for name in sorted(needed & strong):
+                if RUNTIME.match(name):
+                    continue
                 # A symbol the layer or one below also defines (a weak copy)
                 # is not a call upward.
                 if not any(name in built[b][1] for b in below[layer] if b in built):
