@@ -39,8 +39,7 @@ class Form : public Control {
   // A window message of the program's own range (WM_USER and above, such as
   // the tray icon's callback) that reached the form's window; true when
   // handled.
-  std::function<bool(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)>
-      OnMessage;
+  std::function<bool(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)> OnMessage;
 
   // The default button (kind OK) and the cancel button (kind Cancel), if any.
   Button* DefaultButton();
@@ -67,13 +66,15 @@ class Form : public Control {
   // The user moves the focus from `from` to `to` (Tab, a click): `from`
   // runs its OnExit, which may take the focus back.
   void FocusLeaves(Control& from, Control* to);
-  // A user's click on a button, check box or radio button: the focus moves
-  // to it first, and when the control it left takes the focus back in its
-  // OnExit, the click is dropped.
+  // A user's click on a button, check box or radio button, as the native
+  // control takes it: the focus moves to it first (FocusLeaves or
+  // UserFocused), then the click arrives (ClickArrived).
   void UserClick(Control& control);
-  // Whether a click on `control` is one to drop: the focus that the click
-  // moved to it was taken back. Asked once per click.
-  bool ClickRefused(Control& control);
+  // The one road of every click, the program's and the tests': a click on
+  // `control` once the focus went to it. When the control the focus left
+  // took it back in its OnExit, the click is dropped; otherwise a button
+  // runs its OnClick, a check box toggles and a radio button is checked.
+  void ClickArrived(Control& control);
   // The form's window became the active window.
   void Activated();
   // A control was disabled or hidden: the focus leaves it if it was there.

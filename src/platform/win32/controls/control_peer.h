@@ -124,9 +124,9 @@ class ControlPeer final : public ui::ControlObserver {
 
   // The model's caption as the window's text.
   void ShowCaption();
-  // A click notification that is the user's own and that the form lets
-  // through (see Form::ClickRefused).
-  bool TakesClick(UINT code) const;
+  // A button's notification: a click that is the user's own goes to the
+  // form model's one road of clicks (ui::Form::ClickArrived).
+  void Clicked(UINT code);
 
   ControlHost& owner;
   ui::Control& model;
@@ -157,5 +157,9 @@ void ShowFontsAtNewDpi(ControlHost& form);
 // Whether the control and every container around it is visible, and enabled.
 bool ShownInForm(const ui::Control& control);
 bool EnabledInForm(const ui::Control& control);
+
+// The command of a push button, a check box and a radio button: its click
+// (ControlPeer::Clicked).
+void ClickCommand(ControlPeer& peer, UINT code);
 
 }  // namespace nocturo::win32

@@ -58,7 +58,7 @@ void ReachedByArrow(ControlPeer& peer, const ControlPeer& from) {
 const ControlKindPeer kRadioButtonPeer{.describeWindow = DescribeWindow,
                                        .created = Created,
                                        .pushState = PushState,
-                                       .command = button_like::Command<ui::RadioButton>,
+                                       .command = ClickCommand,
                                        .reachedByArrow = ReachedByArrow,
                                        .tabStopsMayMove = ShowTabStop,
                                        .accessibleRole = ROLE_SYSTEM_RADIOBUTTON};
