@@ -85,6 +85,14 @@ struct WakeTimerSetting {
   bool onBattery = false;
   bool operator==(const WakeTimerSetting&) const = default;
 };
+// The plan's raw value (PowerReadACValueIndex, PowerReadDCValueIndex): 0, 1
+// and 2 are the three settings, anything else is none of them.
+constexpr WakeTimers WakeTimersOfPlanValue(std::uint32_t value) {
+  return value <= 2 ? static_cast<WakeTimers>(value) : WakeTimers::Unreadable;
+}
+// SYSTEM_POWER_STATUS's ACLineStatus: 0 off the mains, 1 on them, 255
+// unknown, which counts as the mains (the plan's AC value).
+constexpr bool OnBatteryOfLineStatus(std::uint8_t acLineStatus) { return acLineStatus == 0; }
 
 // The sleep states SYSTEM_POWER_CAPABILITIES reports (GetPwrCapabilities).
 // A machine with Modern Standby (S0 low power idle, AoAc) has no S1 to S3:

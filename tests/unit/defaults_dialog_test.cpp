@@ -310,6 +310,17 @@ TEST_F(DefaultsDialog, AFileUnreadableAtStartUpIsReadWhenTheDialogOpens) {
   EXPECT_EQ(os.files.at(kIni), after);
   // The running schedule keeps what it started with.
   EXPECT_EQ(main.CountSec, 15);
+
+  // Read once: a second opening reads the file as the dialog does, but the
+  // main window's defaults and warnings stay what the first read and the
+  // save gave them, though the file changed behind the program's back.
+  os.files[kIni] = "[default]\r\ncommand=logoff\r\nCount=99\r\n[notice]\r\nminutes=7\r\n";
+  const std::vector<std::int32_t> minutes = main.NoticeMinutes;
+  Open([&](TfrmnocturoSet& d) { d.UserClick(d.BtnCancel); });
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(main.DefCommand, "reboot");
+  EXPECT_EQ(main.DefCount, 30);
+  EXPECT_EQ(main.NoticeMinutes, minutes);
 }
 
 TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {

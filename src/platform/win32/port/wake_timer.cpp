@@ -64,8 +64,7 @@ using PowerReadValueIndexFn = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, con
 WakeTimerSetting Win32OsPort::ReadAllowWakeTimers() {
   WakeTimerSetting setting;
   SYSTEM_POWER_STATUS power{};
-  // An unknown line status (255) counts as mains: the plan's AC value.
-  setting.onBattery = ::GetSystemPowerStatus(&power) && power.ACLineStatus == 0;
+  setting.onBattery = ::GetSystemPowerStatus(&power) && OnBatteryOfLineStatus(power.ACLineStatus);
 
   const auto getActive = FromDll<PowerGetActiveSchemeFn>(L"powrprof.dll", "PowerGetActiveScheme");
   const auto read = FromDll<PowerReadValueIndexFn>(
@@ -76,7 +75,7 @@ WakeTimerSetting Win32OsPort::ReadAllowWakeTimers() {
   const OwnedLocal<GUID> ownedScheme(scheme);
   DWORD value = 0;
   const DWORD status = read(nullptr, scheme, &kSleepSubgroup, &kAllowWakeTimers, &value);
-  if (status == ERROR_SUCCESS && value <= 2) setting.allowed = static_cast<WakeTimers>(value);
+  if (status == ERROR_SUCCESS) setting.allowed = WakeTimersOfPlanValue(value);
   return setting;
 }
 
