@@ -21,9 +21,9 @@ namespace nocturo {
 // unless the moment is a midnight.
 std::string DateTimeText(OsPort& os, TDateTime moment);
 
-// The notification-area icon's id and the message its mouse events come as.
+// The notification-area icon's id; its mouse events come as kTrayMessage
+// (platform/os_port.h).
 inline constexpr std::uint32_t kTrayIconId = 1;
-inline constexpr std::uint32_t kTrayMessage = 0x0401;  // WM_USER + 1
 
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
 inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休止状態にはできません";

@@ -1,5 +1,6 @@
 // Carrying out the chosen action, and ending the shell before a 9x power-off.
 #include "main/Untnocturo.h"
+#include "core/command_line.h"
 #include "platform/port_handle.h"
 
 namespace nocturo {
@@ -123,9 +124,8 @@ void Tfrmnocturo::expkill() {
   entry.dwSize = kProcessEntry32Size;
   bool more = os_.Process32First(snapshot.Get(), entry);
   while (more) {
-    std::string name = entry.szExeFile;
-    for (char& ch : name)
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    // ASCII letters alone: the name is bytes of the ANSI code page.
+    const std::string name = LowerAscii(entry.szExeFile);
     if (name.find("explorer") != std::string::npos) {
       const PortHandle process(os_,
                                os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID));

@@ -11,7 +11,6 @@
 namespace nocturo {
 namespace {
 
-constexpr std::uint32_t kTimeNoSeconds = 2;  // TIME_NOSECONDS
 // Long enough to be read; Vista and later take the user's own setting.
 constexpr std::uint32_t kBalloonTimeoutMs = 10000;
 

@@ -34,7 +34,6 @@ inline constexpr Handle kInvalidHandleValue = ~Handle{0};
 // (win32/port/port_constants.cpp).
 inline constexpr std::uint32_t kMutexAllAccess = 0x1F0001;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
-inline constexpr std::uint32_t kVerPlatformWin32s = 0;
 inline constexpr std::uint32_t kVerPlatformWin32Windows = 1;
 inline constexpr std::uint32_t kVerPlatformWin32Nt = 2;
 inline constexpr std::uint32_t kOsVersionInfoASize = 148;  // sizeof(OSVERSIONINFOA)
@@ -58,6 +57,11 @@ inline constexpr std::uint32_t kEsContinuous = 0x80000000;
 // for the timer: the documented one, and the one Wine (and NT's own status
 // code) gives.
 inline constexpr std::uint32_t kErrorNotSupported = 50;
+// GetTimeFormatW's TIME_NOSECONDS.
+inline constexpr std::uint32_t kTimeNoSeconds = 2;
+// The message the notification-area icon's mouse events come as to the main
+// window: WM_USER + 1.
+inline constexpr std::uint32_t kTrayMessage = 0x0401;
 inline constexpr std::uint32_t kErrorTimerResumeIgnored = 722;
 inline constexpr std::uint32_t kTh32csSnapProcess = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit

@@ -152,9 +152,6 @@ class Form : public Control {
 
 enum class WarningAnswer { OK, Cancel };
 
-// How the process was asked to show its first window.
-enum class StartShow { Normal, Maximized, MinimizedNoActivate };
-
 // The platform's application object and its native window manager.
 class Application {
  public:
@@ -162,7 +159,6 @@ class Application {
 
   virtual void Initialize() = 0;
   virtual void SetTitle(const std::string& title) = 0;
-  virtual std::string Title() const = 0;
   // Runs the form's OnCreate, then gives it a native window unless the program
   // has been terminated meanwhile. The first form created is the main form.
   virtual void CreateForm(Form& form) = 0;

@@ -74,7 +74,7 @@ void FakeApp::EndModal(ui::WindowId id) {
 // restores show the window and run nothing.
 void FakeApp::Run() {
   if (terminated_ || !mainForm) return;
-  if (startShow == ui::StartShow::MinimizedNoActivate) {
+  if (startShow == StartShow::MinimizedNoActivate) {
     Minimize();
     return;
   }

@@ -29,7 +29,6 @@ class Win32Application final : public ui::Application {
 
   void Initialize() override;
   void SetTitle(const std::string& title) override { title_ = title; }
-  std::string Title() const override { return title_; }
   void CreateForm(ui::Form& form) override;
   void Run() override;
   void Terminate() override;
