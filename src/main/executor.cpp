@@ -1,6 +1,6 @@
 // Carrying out the chosen action, and ending the shell before a 9x power-off.
-#include "main/Untnocturo.h"
 #include "core/command_line.h"
+#include "main/Untnocturo.h"
 #include "platform/port_handle.h"
 
 namespace nocturo {
@@ -127,8 +127,7 @@ void Tfrmnocturo::expkill() {
     // ASCII letters alone: the name is bytes of the ANSI code page.
     const std::string name = LowerAscii(entry.szExeFile);
     if (name.find("explorer") != std::string::npos) {
-      const PortHandle process(os_,
-                               os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID));
+      const PortHandle process(os_, os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID));
       if (process) os_.TerminateProcess(process.Get(), 0);
     }
     entry.dwSize = kProcessEntry32Size;
