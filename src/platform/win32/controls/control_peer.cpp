@@ -153,7 +153,7 @@ void ControlPeer::Push(Prop what) {
       if (cp->hwnd && cp->kind.tabStopsMayMove) cp->kind.tabStopsMayMove(*cp);
 }
 
-void ControlPeer::ShowCaption() { SetWindowTextW(hwnd, Widen(model.Caption()).c_str()); }
+void ControlPeer::ShowCaption() { ControlWindow{hwnd}.SetText(Widen(model.Caption())); }
 
 void ControlPeer::ForSubtree(void (ControlPeer::*fn)()) {
   (this->*fn)();

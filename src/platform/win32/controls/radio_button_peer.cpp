@@ -26,9 +26,10 @@ void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::
 }
 
 void ShowTabStop(ControlPeer& peer) {
-  const LONG_PTR style = GetWindowLongPtrW(peer.hwnd, GWL_STYLE);
+  const ButtonWindow button{peer.hwnd};
+  const LONG_PTR style = button.Style();
   const LONG_PTR wanted = TabStopHere(peer) ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
-  if (wanted != style) SetWindowLongPtrW(peer.hwnd, GWL_STYLE, wanted);
+  if (wanted != style) button.SetStyle(wanted);
 }
 
 // BM_SETCHECK gives a radio button WS_TABSTOP when it checks it and takes it
