@@ -268,7 +268,9 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   bool guardAsking_ = false;
 };
 
-// The one main window, for the dialogs that read its fields.
+// The one main window while RunNocturo runs it, null before and after. The
+// dialogs do not read it: each is given the main window in its constructor
+// (Tfrmnocturocount, TfrmnocturoSet, TfrmAbout its form and port).
 extern Tfrmnocturo* frmnocturo;
 
 }  // namespace nocturo
