@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/picker_formats.h"
-#include "defaults/defaults.h"
-#include "defaults/ini_values.h"
-#include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
+#include "settings/defaults.h"
+#include "settings/ini_values.h"
+#include "settings/settings_file.h"
 
 namespace nocturo {
 
@@ -66,7 +66,7 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
   EdtCnt.labelledBy = &LblCnt1;
 
   // As the form loads: the second item, the time-of-day modes, 0:30.
-  CB01.SetItemIndex(ItemOf(DefaultableActions(), kShutdown));
+  CB01.SetItemIndex(ItemOf(DefaultableActions(), kDefaultCommand));
   RB01.SetChecked(true);
   RB03.SetChecked(true);
   DTPTime.SetTime(EncodeTime(0, 30));
@@ -122,8 +122,8 @@ void TfrmnocturoSet::BtnOKClick() {
   const std::vector<const Action*> actions = DefaultableActions();
   const int item = CB01.ItemIndex();
   const Defaults written{
-      .DefCommand =
-          item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code : kShutdown,
+      .DefCommand = item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code
+                                                                         : kDefaultCommand,
       .DefCount = *count,
       .DefTime = DTPTime.Value(),
       .DefWakeTime = DTPWakeTime.Value(),

@@ -9,9 +9,9 @@
 
 #include "core/command_switches.h"
 #include "core/datetime.h"
-#include "defaults/defaults.h"
 #include "main/actions.h"
 #include "platform/os_port.h"
+#include "settings/defaults.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 

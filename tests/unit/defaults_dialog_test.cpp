@@ -2,12 +2,15 @@
 // writes to the settings file and copies back, and a count that is no number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "defaults/Untnocturoset.h"
+#include "main/actions.h"
+#include "settings/defaults.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {
@@ -41,6 +44,16 @@ class DefaultsDialog : public WindowTest {
 
   int opened = 0;
 };
+
+// The built-in default command is stated in the settings layer, which knows
+// no action: it must name one of the table's, and one the dialog offers.
+TEST(DefaultCommand, IsTheShutdownActionThatTheDefaultsDialogOffers) {
+  const Action* action = ActionOfCode(kDefaultCommand);
+  ASSERT_NE(action, nullptr) << kDefaultCommand;
+  EXPECT_STREQ(action->code, kShutdown);
+  const std::vector<const Action*> offered = DefaultableActions();
+  EXPECT_NE(std::find(offered.begin(), offered.end(), action), offered.end());
+}
 
 // ------------------------------------------------------------ what it shows
 

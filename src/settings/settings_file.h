@@ -1,5 +1,5 @@
 // The settings file: where it lies, its sections, keys and built-in values
-// beyond the six defaults (defaults/defaults.h), and the in-memory INI object
+// beyond the six defaults (settings/defaults.h), and the in-memory INI object
 // on it that the start-up reads and the defaults dialog writes.
 //
 // Writing, as the defaults dialog does it:
@@ -23,7 +23,7 @@
 #include <utility>
 
 #include "core/datetime.h"
-#include "defaults/ini_file.h"
+#include "settings/ini_file.h"
 #include "platform/os_port.h"
 
 namespace nocturo {

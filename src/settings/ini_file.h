@@ -14,7 +14,7 @@
 
 #include "core/datetime.h"
 #include "core/locale_format.h"
-#include "defaults/file_encoding.h"
+#include "settings/file_encoding.h"
 
 namespace nocturo {
 
