@@ -1,5 +1,7 @@
 // Arming and disarming the schedule, the one-second wait for the target,
 // the count-down and the guard on closing.
+#include <array>
+
 #include "countdown/Untnocturocount.h"
 #include "main/Untnocturo.h"
 
@@ -11,14 +13,18 @@ namespace {
 constexpr std::int64_t kClockJumpMs = 60 * 1000;
 constexpr std::int64_t kFileTimeUnitsPerMs = 10000;
 
+// The fields that arming locks, besides the actions, and disarming unlocks.
+std::array<ui::Control*, 4> LockedWhileArmed(Tfrmnocturo& w) {
+  return {&w.DTPDate, &w.DTPTime, &w.Chk01, &w.Chk02};
+}
+
 }  // namespace
 
 void Tfrmnocturo::BtnOKClick() {
   if (Armed) {
     Armed = false;
     BtnOK.SetCaption("設定");
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
-      c->SetEnabled(true);
+    for (ui::Control* c : LockedWhileArmed(*this)) c->SetEnabled(true);
     // The actions come back as the capability rule left them; one this
     // family cannot do stays out of use.
     for (const Action& action : Actions())
@@ -37,8 +43,7 @@ void Tfrmnocturo::BtnOKClick() {
   if (!ConfirmStandbyHold()) return;
   Armed = true;
   BtnOK.SetCaption("停止");
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
-    c->SetEnabled(false);
+  for (ui::Control* c : LockedWhileArmed(*this)) c->SetEnabled(false);
   for (const Action& action : Actions())
     if (action.choosable) (this->*action.radio).SetEnabled(false);
   if (Chk02.Checked()) {

@@ -57,8 +57,6 @@ class IniFile {
   // The time of day of the value, in the locale's long time format.
   void WriteTime(std::string_view section, std::string_view key, TDateTime value);
 
-  const LocaleFormat& locale() const { return locale_; }
-
  private:
   enum class Kind { Nothing, Section, Entry, Other };
   // One line of the file: its bytes and line end in the file's encoding,
