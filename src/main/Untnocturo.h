@@ -17,14 +17,6 @@
 
 namespace nocturo {
 
-// A moment as the tip shows it: the user's short date, then the long time
-// unless the moment is a midnight.
-std::string DateTimeText(OsPort& os, TDateTime moment);
-
-// The notification-area icon's id; its mouse events come as kTrayMessage
-// (platform/os_port.h).
-inline constexpr std::uint32_t kTrayIconId = 1;
-
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
 inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休止状態にはできません";
 

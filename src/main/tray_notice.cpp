@@ -7,6 +7,7 @@
 #include <string>
 
 #include "main/Untnocturo.h"
+#include "main/tray_icon.h"
 
 namespace nocturo {
 namespace {

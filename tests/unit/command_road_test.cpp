@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "countdown/Untnocturocount.h"
+#include "main/tray_icon.h"
 #include "nocturo.h"
 #include "window_fixture.h"
 
