@@ -31,7 +31,7 @@ bool Win32OsPort::LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) 
 }
 
 Handle Win32OsPort::CreateWaitableTimerA(bool manualReset) {
-  return U(::CreateWaitableTimerA(nullptr, manualReset, nullptr));
+  return PortHandleOf(::CreateWaitableTimerA(nullptr, manualReset, nullptr));
 }
 
 bool Win32OsPort::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
@@ -41,11 +41,11 @@ bool Win32OsPort::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int3
   // A success leaves the last error alone unless the system will not wake
   // for the timer; an earlier call's error must not pass for that.
   ::SetLastError(ERROR_SUCCESS);
-  return ::SetWaitableTimer(H(timer), &due, period, nullptr, nullptr, resume) != 0;
+  return ::SetWaitableTimer(SystemHandle(timer), &due, period, nullptr, nullptr, resume) != 0;
 }
 
 std::uint32_t Win32OsPort::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
-  return ::WaitForSingleObject(H(handle), milliseconds);
+  return ::WaitForSingleObject(SystemHandle(handle), milliseconds);
 }
 
 namespace {
