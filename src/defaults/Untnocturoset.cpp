@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picker_formats.h"
+#include "core/schedule_time_formats.h"
 #include "main/Untnocturo.h"
 #include "settings/defaults.h"
 #include "settings/ini_values.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "about/Untnocturoabout.h"
-#include "core/picker_formats.h"
+#include "core/schedule_time_formats.h"
 #include "defaults/Untnocturoset.h"
 
 namespace nocturo {

@@ -101,9 +101,12 @@ class MemIniFile : public IniFile {
   bool ReadFromBackup() const { return fromBackup_; }
 
  private:
-  class SystemCodePage : public CodePage {
+  // The system's conversions between UTF-8 and code page 932 (whatever the
+  // system's own ANSI code page): a file in Unicode is read and written as
+  // the Japanese one it stands for.
+  class CodePage932 : public CodePage {
    public:
-    explicit SystemCodePage(OsPort& os) : os_(os) {}
+    explicit CodePage932(OsPort& os) : os_(os) {}
     std::optional<std::string> FromUnicode(std::string_view utf8) override;
     std::string ToUnicode(std::string_view bytes) override;
 
@@ -121,7 +124,7 @@ class MemIniFile : public IniFile {
 
   OsPort& os_;
   std::string path_;
-  SystemCodePage codePage_;
+  CodePage932 codePage_;
   bool existed_ = false;
   bool fromBackup_ = false;
   std::string loaded_;  // the bytes as loaded: the previous content of a save in place
