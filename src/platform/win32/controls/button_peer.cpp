@@ -28,7 +28,7 @@ void FocusMoved(ControlPeer& peer, const ControlPeer* focused) {
 }  // namespace
 
 const ControlKindPeer kButtonPeer{.describeWindow = DescribeWindow,
-                                  .command = ClickCommand,
+                                  .onCommand = ClickCommand,
                                   .focusMoved = FocusMoved,
                                   .accessibleRole = ROLE_SYSTEM_PUSHBUTTON};
 

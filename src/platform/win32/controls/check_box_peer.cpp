@@ -26,7 +26,7 @@ void PushState(ControlPeer& peer, ui::Prop what) {
 const ControlKindPeer kCheckBoxPeer{.describeWindow = DescribeWindow,
                                     .created = Created,
                                     .pushState = PushState,
-                                    .command = ClickCommand,
+                                    .onCommand = ClickCommand,
                                     .accessibleRole = ROLE_SYSTEM_CHECKBUTTON};
 
 }  // namespace nocturo::win32

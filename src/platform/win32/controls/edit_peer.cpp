@@ -17,7 +17,7 @@ void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Contr
   made.exStyle = WS_EX_CLIENTEDGE;
 }
 
-void Command(ControlPeer& peer, UINT code) {
+void OnCommand(ControlPeer& peer, UINT code) {
   auto& edit = static_cast<ui::Edit&>(peer.model);
   if (code == EN_CHANGE && !peer.pushing) {
     edit.UserText(Narrow(EditWindow{peer.hwnd}.Text()));
@@ -37,7 +37,7 @@ void FocusArriving(ControlPeer& peer) { EditWindow{peer.hwnd}.SelectAll(); }
 }  // namespace
 
 const ControlKindPeer kEditPeer{.describeWindow = DescribeWindow,
-                                .command = Command,
+                                .onCommand = OnCommand,
                                 .focusArriving = FocusArriving,
                                 .accessibleRole = ROLE_SYSTEM_TEXT};
 

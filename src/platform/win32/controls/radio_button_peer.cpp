@@ -59,7 +59,7 @@ void ReachedByArrow(ControlPeer& peer, const ControlPeer& from) {
 const ControlKindPeer kRadioButtonPeer{.describeWindow = DescribeWindow,
                                        .created = Created,
                                        .pushState = PushState,
-                                       .command = ClickCommand,
+                                       .onCommand = ClickCommand,
                                        .reachedByArrow = ReachedByArrow,
                                        .tabStopsMayMove = ShowTabStop,
                                        .accessibleRole = ROLE_SYSTEM_RADIOBUTTON};
