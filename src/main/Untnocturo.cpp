@@ -186,7 +186,7 @@ void Tfrmnocturo::BtnDefClick() {
   // Made with no owner, it is centred on this window all the same; freed when
   // it goes out of scope, also when an exception passes.
   TfrmnocturoSet dialog(*this);
-  dialog.AttachHost(&app_);
+  dialog.AttachApplication(&app_);
   dialog.ShowModal();
 }
 

@@ -80,7 +80,7 @@ ModalResult Form::ShowModal() {
   modalResult_ = ModalResult::None;
   closed_ = false;
   // A dialog is hosted by the application of the form that owns it.
-  if (!app_ && owner) app_ = owner->host();
+  if (!app_ && owner) app_ = owner->application();
   return app_ ? app_->ShowModal(*this) : ModalResult::Cancel;
 }
 

@@ -106,8 +106,8 @@ class Form : public Control {
   std::function<void()> OnUserClose;
   // Every request to close: the program's own, the close box, the system menu.
   // A modal form just ends its loop with the cancel result. Otherwise
-  // OnCloseQuery may refuse; if not, OnClose runs and the host closes the
-  // window (the main form's close ends the message loop).
+  // OnCloseQuery may refuse; if not, OnClose runs and the application
+  // closes the window (the main form's close ends the message loop).
   // A close that a nested loop has completed meanwhile (the executor closing
   // the window while the close guard's question was open) is not done again.
   void Close();
@@ -125,9 +125,9 @@ class Form : public Control {
   void Show();
   bool Showing() const { return showing_; }
 
-  // Called by the hosting application.
-  void AttachHost(Application* app) { app_ = app; }
-  Application* host() const { return app_; }
+  // The application object the form belongs to (set by it).
+  void AttachApplication(Application* app) { app_ = app; }
+  Application* application() const { return app_; }
   void SetModalState(bool modal) { modal_ = modal; }
   void SetShowing(bool showing) { showing_ = showing; }
   // OnShow runs on the first showing only.

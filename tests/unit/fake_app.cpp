@@ -3,7 +3,7 @@
 namespace nocturo::testing {
 
 void FakeApp::CreateForm(ui::Form& form) {
-  form.AttachHost(this);
+  form.AttachApplication(this);
   if (form.OnCreate) form.OnCreate();
   if (!mainForm) {
     mainForm = &form;
@@ -176,7 +176,7 @@ ui::WarningAnswer FakeApp::WarningBox(const std::string& caption, const std::str
 }
 
 ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
-  form.AttachHost(this);
+  form.AttachApplication(this);
   form.SetModalState(true);
   form.SetShowing(true);
   events.push_back("ShowModal: " + form.Name());

@@ -446,7 +446,7 @@ TEST(ExecutorFamily, AnyOtherFamilyIsRefusedWithAMessageAndNoSystemCall) {
     FakeOs os;
     FakeApp app;
     Tfrmnocturo form(app, os);
-    form.AttachHost(&app);
+    form.AttachApplication(&app);
     app.mainForm = &form;
     form.OSType = family;
     form.SysOK = true;
