@@ -200,7 +200,8 @@ TEST_F(ForegroundTest, ASecondStartBringsTheCountDownToTheFrontWithTheFocusOn中
   ASSERT_TRUE(countDown.has_value());
   ASSERT_FALSE(countDown->foreground) << "the count-down took the foreground";
   Child& second = StartNocturo();
-  EXPECT_EQ(second.WaitExit(Millis(5000)), 0) << "the second copy did not end";
+  EXPECT_EQ(second.WaitExit(Millis(5000)), 3)
+      << "the second copy did not end, as one that found a copy running";
   EXPECT_TRUE(nocturo::it::WaitForeground(drive_, kCount)) << "the count-down is not in front";
   EXPECT_TRUE(WaitUntil(
       [&] {
