@@ -17,6 +17,10 @@ constexpr std::int64_t kFileTimeUnitsPerMs = 10000;
 std::array<ui::Control*, 4> LockedWhileArmed(Tfrmnocturo& w) {
   return {&w.DTPDate, &w.DTPTime, &w.Chk01, &w.Chk02};
 }
+// And what the schedule waits for, unlocked after the moment and the actions.
+std::array<ui::Control*, 3> ConditionLockedWhileArmed(Tfrmnocturo& w) {
+  return {&w.CmbCond, &w.EdtCond, &w.CmbProgram};
+}
 
 }  // namespace
 
@@ -31,8 +35,7 @@ void Tfrmnocturo::BtnOKClick() {
       if (action.choosable && FamilyCanRun(action))
         (this->*action.radio).SetEnabled(Allows(action));
     // What the schedule waits for comes back after the moment and actions.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&CmbCond, &EdtCond, &CmbProgram})
-      c->SetEnabled(true);
+    for (ui::Control* c : ConditionLockedWhileArmed(*this)) c->SetEnabled(true);
     Timer1.SetEnabled(false);
     EndWaiting();
     return;
@@ -53,8 +56,7 @@ void Tfrmnocturo::BtnOKClick() {
   for (ui::Control* c : LockedWhileArmed(*this)) c->SetEnabled(false);
   for (const Action& action : Actions())
     if (action.choosable) (this->*action.radio).SetEnabled(false);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&CmbCond, &EdtCond, &CmbProgram})
-    c->SetEnabled(false);
+  for (ui::Control* c : ConditionLockedWhileArmed(*this)) c->SetEnabled(false);
   if (Chk02.Checked()) {
     // 今すぐ実行 acts now, whatever the schedule was to wait for.
     ConditionWait.End();
