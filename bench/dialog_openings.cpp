@@ -205,7 +205,7 @@ int Program(int n) {
     if (i == n) break;
     // As BtnDefClick makes it.
     nocturo::TfrmnocturoSet dialog(main);
-    dialog.AttachHost(&app);
+    dialog.AttachApplication(&app);
     open = &dialog;
     SetTimer(nullptr, 0, 1, &CloseOpenDialog);
     dialog.ShowModal();

@@ -20,10 +20,10 @@
 #include <variant>
 #include <vector>
 
-#include "defaults/defaults.h"
-#include "defaults/file_encoding.h"
-#include "defaults/ini_values.h"
-#include "defaults/settings_file.h"
+#include "settings/defaults.h"
+#include "settings/file_encoding.h"
+#include "settings/ini_values.h"
+#include "settings/settings_file.h"
 #include "fake_os.h"
 #include "fuzz_check.h"
 #include "locale_forms.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 #include "fuzz_check.h"
 
 namespace {

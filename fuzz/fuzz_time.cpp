@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 #include "fuzz_check.h"
 #include "locale_forms.h"
 

@@ -4,13 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "core/version_table.h"
+
 namespace nocturo {
 
 using ui::Rect;
 
 namespace {
-// The string table the exe carries: Japanese (0x0411), code page 932.
-constexpr const char* kStringTable = "\\StringFileInfo\\041103A4\\";
+// The string table the exe carries (nocturo.rc).
+constexpr const char* kStringTable = "\\StringFileInfo\\" NOCTURO_VERSION_TABLE "\\";
 }  // namespace
 
 TfrmAbout::TfrmAbout(ui::Form& owner, OsPort& os)

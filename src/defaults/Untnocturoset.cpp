@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/picker_formats.h"
-#include "defaults/defaults.h"
-#include "defaults/ini_values.h"
-#include "defaults/settings_file.h"
+#include "core/schedule_time_formats.h"
 #include "main/Untnocturo.h"
 #include "main/condition_settings.h"
+#include "settings/defaults.h"
+#include "settings/ini_values.h"
+#include "settings/settings_file.h"
 
 namespace nocturo {
 
@@ -87,7 +87,7 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
   EdtProgram.accessibleName = RowOf(ConditionKind::ProgramEnds).valueName;
 
   // As the form loads: the second item, the time-of-day modes, 0:30.
-  CB01.SetItemIndex(ItemOf(DefaultableActions(), kShutdown));
+  CB01.SetItemIndex(ItemOf(DefaultableActions(), kDefaultCommand));
   RB01.SetChecked(true);
   RB03.SetChecked(true);
   DTPTime.SetTime(EncodeTime(0, 30));
@@ -183,8 +183,8 @@ void TfrmnocturoSet::BtnOKClick() {
   const std::vector<const Action*> actions = DefaultableActions();
   const int item = CB01.ItemIndex();
   const Defaults written{
-      .DefCommand =
-          item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code : kShutdown,
+      .DefCommand = item >= 0 && item < static_cast<int>(actions.size()) ? actions[item]->code
+                                                                         : kDefaultCommand,
       .DefCount = *count,
       .DefTime = DTPTime.Value(),
       .DefWakeTime = DTPWakeTime.Value(),

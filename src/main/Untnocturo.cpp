@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "about/Untnocturoabout.h"
-#include "core/picker_formats.h"
+#include "core/schedule_time_formats.h"
 #include "defaults/Untnocturoset.h"
 
 namespace nocturo {
@@ -208,7 +208,7 @@ void Tfrmnocturo::BtnDefClick() {
   // Made with no owner, it is centred on this window all the same; freed when
   // it goes out of scope, also when an exception passes.
   TfrmnocturoSet dialog(*this);
-  dialog.AttachHost(&app_);
+  dialog.AttachApplication(&app_);
   dialog.ShowModal();
 }
 

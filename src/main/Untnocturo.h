@@ -9,22 +9,14 @@
 
 #include "core/command_switches.h"
 #include "core/datetime.h"
-#include "defaults/defaults.h"
 #include "main/actions.h"
 #include "main/condition.h"
 #include "platform/os_port.h"
+#include "settings/defaults.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace nocturo {
-
-// A moment as the tip shows it: the user's short date, then the long time
-// unless the moment is a midnight.
-std::string DateTimeText(OsPort& os, TDateTime moment);
-
-// The notification-area icon's id and the message its mouse events come as.
-inline constexpr std::uint32_t kTrayIconId = 1;
-inline constexpr std::uint32_t kTrayMessage = 0x0401;  // WM_USER + 1
 
 inline constexpr const char* kUnsupportedMessage = "このOSまたは環境では実行できません。";
 inline constexpr const char* kHibernateNeedsNtMessage = "NT系でないと、休止状態にはできません";
@@ -33,8 +25,13 @@ class Tfrmnocturocount;
 
 // Its six default fields are those of Defaults, the record that the settings
 // file's table of defaults reads into and writes from.
+//
+// Its methods are defined across the files of main/, one concern each: the
+// file beside each group below says where (Untnocturo.cpp holds the
+// construction, the controls' wiring, the dialogs and the clock).
 class Tfrmnocturo : public ui::Form, public Defaults {
  public:
+  // Untnocturo.cpp.
   Tfrmnocturo(ui::Application& app, OsPort& os);
   ~Tfrmnocturo() override;
 
@@ -135,14 +132,14 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // Its schedule has been armed (or refused) once; never again.
   bool LineArmed = false;
 
-  // Start-up.
+  // Start-up: startup.cpp; SystemCheck system_check.cpp, IniRead ini_read.cpp.
   void FormCreate();
   void FormShow();
   void BtnCancelClick();
   void SystemCheck();
   void IniRead();
 
-  // Schedule times.
+  // Schedule times: schedule_times.cpp.
   void MInowClick();
   void popClick(ui::MenuItem& sender);
   void popwakeClick(ui::MenuItem& sender);
@@ -151,7 +148,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void DTPWakeDateChange();
   void DTPWakeTimeChange();
 
-  // Arming, the timer loop and the count-down.
+  // Arming, the timer loop and the count-down: arming.cpp;
+  // ArmFromCommandLine command_arming.cpp.
   void BtnOKClick();
   // The command line's /at or /in: armed as 設定 would arm it, when the
   // window is first shown, straight into the tray.
@@ -161,7 +159,7 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void FormCloseQuery(bool& canClose);
 
   // What a waiting schedule holds of the system: taken when the wait begins,
-  // let go on every road out of it.
+  // let go on every road out of it. waiting.cpp.
   void BeginWaiting();
   void EndWaiting();
   void KeepSystemAwake();
@@ -170,23 +168,25 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // Windows may stop the program (on battery); the timer that wakes the
   // machine before the target, set when the wait begins and closed when it
   // ends; the hold taken again after a wake before the target.
+  // standby_hold.cpp.
   bool ConfirmStandbyHold();
   void SetTargetWakeTimer();
   void CloseTargetWakeTimer();
   void WokenBeforeTheTarget();
   // A target that passed while the machine did not run (asleep, or the clock
   // moved forward past it): disarmed and told, never acted on.
+  // missed_target.cpp.
   void MissedTarget();
 
   // The wake timer: before arming, whether the power plan lets it wake the
   // machine (false: the user chose not to arm); after the sleep, the word
-  // that Windows would not wake for it.
+  // that Windows would not wake for it. wake_warning.cpp.
   bool ConfirmWake();
   void WakeIgnored(TDateTime wakeMoment);
 
   // The condition: the window's choice of it, the program list, the value
   // read at arming (false: told why, nothing armed), and a condition found
-  // met after the machine did not run.
+  // met after the machine did not run. condition_choice.cpp.
   void CmbCondChange();
   void CmbProgramChange();
   void FillProgramList();
@@ -197,7 +197,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // The words for what the schedule waits for: the moment or the condition.
   std::string WaitWords();
 
-  // Action choice.
+  // Action choice: action_choice.cpp; UnavailableReason and
+  // ExplainUnavailable unavailable_reason.cpp.
   void RBClick();
   void ScrChange(const std::string& mode);
   // The action of the first checked radio button, in the table's order;
@@ -214,7 +215,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // request, or Modern Standby's where the machine sleeps that way.
   const SystemRequest* RequestHere(const Action& action) const;
 
-  // Executor.
+  // Executor: executor.cpp; the wait for a Modern Standby wake
+  // (AwaitStandbyWake, TimerWakeTimer, EndStandbyWake) standby_wake.cpp.
   void shutdown();
   void expkill();
   // Modern Standby with 復帰させる: the program keeps the wake timer and
@@ -226,7 +228,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void TimerWakeTimer();
   void EndStandbyWake();
 
-  // Tray.
+  // Tray: tray.cpp; its menu (ShowTrayMenu, BuildTrayMenu) and
+  // CancelRequested tray_menu.cpp.
   void TaskIn();
   void TaskOut();
   void ApplicationEventsMinimize();
@@ -251,11 +254,12 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // Ten minutes more: the waiting target moves later (from the tray), or
   // after the count-down's 10分延長 the same action is armed for now + 10
   // minutes, back into the tray. A wake timer moves with the target.
+  // tray_menu.cpp.
   void PostponeWaiting();
   void PostponeAfterCountDown();
 
-  // Warnings: the balloons while in the tray, and the shutdown-block reason
-  // while armed.
+  // Warnings: the balloons while in the tray (tray_notice.cpp), and the
+  // shutdown-block reason while armed (shutdown_reason.cpp).
   void PlanNotices();
   void ShowDueNotice(TDateTime now);
   // Whether the shell says a balloon would not be seen now; and the
@@ -266,7 +270,7 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   void HoldShutdownWithReason();
   void ReleaseShutdownReason();
 
-  // Dialogs.
+  // Dialogs: Untnocturo.cpp.
   void AboutClick();
   void BtnDefClick();
 
@@ -274,18 +278,20 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   OsPort& os() { return os_; }
 
  private:
+  // Untnocturo.cpp.
   void BuildPopupMenus();
-  // Has the shell report the keyboard's selection of the tray icon.
+  // Has the shell report the keyboard's selection of the tray icon. tray.cpp.
   void AskForKeyboardSelection();
-  // Start-up: its steps, the end on an unsupported platform, the built-in
-  // defaults, and argument n of the command line lower-cased ("" if none).
+  // Start-up: its steps, the end on an unsupported platform, and the
+  // built-in defaults. startup.cpp; UseBuiltInDefaults ini_read.cpp.
   void StartUp(bool& vetted);
   void Refuse();
   void UseBuiltInDefaults();
   // Whether the action is open to this Windows family: an NT-only action
   // is not on 9x. A command-line switch chooses only such an action.
+  // startup.cpp.
   bool FamilyCanRun(const Action& action) const;
-  TDateTime Now();
+  TDateTime Now();  // Untnocturo.cpp
 
   ui::Application& app_;
   OsPort& os_;
@@ -297,7 +303,9 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   bool guardAsking_ = false;
 };
 
-// The one main window, for the dialogs that read its fields.
+// The one main window while RunNocturo runs it, null before and after. The
+// dialogs do not read it: each is given the main window in its constructor
+// (Tfrmnocturocount, TfrmnocturoSet, TfrmAbout its form and port).
 extern Tfrmnocturo* frmnocturo;
 
 }  // namespace nocturo

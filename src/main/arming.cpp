@@ -1,5 +1,7 @@
 // Arming and disarming the schedule, the one-second wait for the target,
 // the count-down and the guard on closing.
+#include <array>
+
 #include "countdown/Untnocturocount.h"
 #include "main/Untnocturo.h"
 
@@ -11,22 +13,29 @@ namespace {
 constexpr std::int64_t kClockJumpMs = 60 * 1000;
 constexpr std::int64_t kFileTimeUnitsPerMs = 10000;
 
+// The fields that arming locks, besides the actions, and disarming unlocks.
+std::array<ui::Control*, 4> LockedWhileArmed(Tfrmnocturo& w) {
+  return {&w.DTPDate, &w.DTPTime, &w.Chk01, &w.Chk02};
+}
+// And what the schedule waits for, unlocked after the moment and the actions.
+std::array<ui::Control*, 3> ConditionLockedWhileArmed(Tfrmnocturo& w) {
+  return {&w.CmbCond, &w.EdtCond, &w.CmbProgram};
+}
+
 }  // namespace
 
 void Tfrmnocturo::BtnOKClick() {
   if (Armed) {
     Armed = false;
     BtnOK.SetCaption("設定");
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
-      c->SetEnabled(true);
+    for (ui::Control* c : LockedWhileArmed(*this)) c->SetEnabled(true);
     // The actions come back as the capability rule left them; one this
     // family cannot do stays out of use.
     for (const Action& action : Actions())
       if (action.choosable && FamilyCanRun(action))
         (this->*action.radio).SetEnabled(Allows(action));
     // What the schedule waits for comes back after the moment and actions.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&CmbCond, &EdtCond, &CmbProgram})
-      c->SetEnabled(true);
+    for (ui::Control* c : ConditionLockedWhileArmed(*this)) c->SetEnabled(true);
     Timer1.SetEnabled(false);
     EndWaiting();
     return;
@@ -44,12 +53,10 @@ void Tfrmnocturo::BtnOKClick() {
   }
   Armed = true;
   BtnOK.SetCaption("停止");
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
-    c->SetEnabled(false);
+  for (ui::Control* c : LockedWhileArmed(*this)) c->SetEnabled(false);
   for (const Action& action : Actions())
     if (action.choosable) (this->*action.radio).SetEnabled(false);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&CmbCond, &EdtCond, &CmbProgram})
-    c->SetEnabled(false);
+  for (ui::Control* c : ConditionLockedWhileArmed(*this)) c->SetEnabled(false);
   if (Chk02.Checked()) {
     // 今すぐ実行 acts now, whatever the schedule was to wait for.
     ConditionWait.End();

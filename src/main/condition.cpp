@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/command_switches.h"
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 
 namespace nocturo {
 namespace {

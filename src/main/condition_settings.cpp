@@ -1,6 +1,6 @@
 #include "main/condition_settings.h"
 
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 
 namespace nocturo {
 namespace {

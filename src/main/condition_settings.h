@@ -3,7 +3,7 @@
 // quiet (read only; the defaults dialog keeps what the file holds there).
 #pragma once
 
-#include "defaults/ini_file.h"
+#include "settings/ini_file.h"
 #include "main/condition.h"
 
 namespace nocturo {

@@ -1,4 +1,5 @@
 // Carrying out the chosen action, and ending the shell before a 9x power-off.
+#include "core/command_line.h"
 #include "main/Untnocturo.h"
 #include "platform/port_handle.h"
 
@@ -123,12 +124,10 @@ void Tfrmnocturo::expkill() {
   entry.dwSize = kProcessEntry32Size;
   bool more = os_.Process32First(snapshot.Get(), entry);
   while (more) {
-    std::string name = entry.szExeFile;
-    for (char& ch : name)
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    // ASCII letters alone: the name is bytes of the ANSI code page.
+    const std::string name = LowerAscii(entry.szExeFile);
     if (name.find("explorer") != std::string::npos) {
-      const PortHandle process(os_,
-                               os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID));
+      const PortHandle process(os_, os_.OpenProcess(kProcessTerminate, false, entry.th32ProcessID));
       if (process) os_.TerminateProcess(process.Get(), 0);
     }
     entry.dwSize = kProcessEntry32Size;

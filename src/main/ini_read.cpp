@@ -1,10 +1,10 @@
 // The six defaults and the warning minutes from the settings file beside the
 // executable.
-#include "defaults/defaults.h"
-#include "defaults/ini_values.h"
-#include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
 #include "main/condition_settings.h"
+#include "settings/defaults.h"
+#include "settings/ini_values.h"
+#include "settings/settings_file.h"
 
 namespace nocturo {
 namespace {

@@ -2,6 +2,7 @@
 // close guard may hold that up, and Windows' own screen for programs that do
 // says why with the reason registered here (Vista and later).
 #include "main/Untnocturo.h"
+#include "main/date_time_text.h"
 
 namespace nocturo {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "main/Untnocturo.h"
+#include "main/date_time_text.h"
 
 namespace nocturo {
 namespace {

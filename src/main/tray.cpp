@@ -6,6 +6,8 @@
 #include "core/shift_jis.h"
 #include "countdown/Untnocturocount.h"
 #include "main/Untnocturo.h"
+#include "main/date_time_text.h"
+#include "main/tray_icon.h"
 
 namespace nocturo {
 namespace {
@@ -13,14 +15,6 @@ namespace {
 constexpr std::uint32_t kTrayFlags = kNifMessage | kNifIcon | kNifTip;  // 7
 
 }  // namespace
-
-std::string DateTimeText(OsPort& os, TDateTime moment) {
-  const SystemTime st = DecodeDateTime(moment);
-  std::string text = os.GetDateFormatW(kDateShortDate, st);
-  if (st.wHour != 0 || st.wMinute != 0 || st.wSecond != 0)
-    text += " " + os.GetTimeFormatW(0, st);
-  return text;
-}
 
 void Tfrmnocturo::FillTrayTip() {
   std::string tip = "Nocturo ";

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "main/Untnocturo.h"
+#include "main/tray_icon.h"
 
 namespace nocturo {
 namespace {
 
-constexpr std::uint32_t kTimeNoSeconds = 2;  // TIME_NOSECONDS
 // Long enough to be read; Vista and later take the user's own setting.
 constexpr std::uint32_t kBalloonTimeoutMs = 10000;
 

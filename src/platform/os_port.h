@@ -34,7 +34,6 @@ inline constexpr Handle kInvalidHandleValue = ~Handle{0};
 // (win32/port/port_constants.cpp).
 inline constexpr std::uint32_t kMutexAllAccess = 0x1F0001;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
-inline constexpr std::uint32_t kVerPlatformWin32s = 0;
 inline constexpr std::uint32_t kVerPlatformWin32Windows = 1;
 inline constexpr std::uint32_t kVerPlatformWin32Nt = 2;
 inline constexpr std::uint32_t kOsVersionInfoASize = 148;  // sizeof(OSVERSIONINFOA)
@@ -58,6 +57,11 @@ inline constexpr std::uint32_t kEsContinuous = 0x80000000;
 // for the timer: the documented one, and the one Wine (and NT's own status
 // code) gives.
 inline constexpr std::uint32_t kErrorNotSupported = 50;
+// GetTimeFormatW's TIME_NOSECONDS.
+inline constexpr std::uint32_t kTimeNoSeconds = 2;
+// The message the notification-area icon's mouse events come as to the main
+// window: WM_USER + 1.
+inline constexpr std::uint32_t kTrayMessage = 0x0401;
 inline constexpr std::uint32_t kErrorTimerResumeIgnored = 722;
 inline constexpr std::uint32_t kTh32csSnapProcess = 2;
 inline constexpr std::uint32_t kProcessEntry32Size = 296;  // sizeof(PROCESSENTRY32) on 32-bit
@@ -85,6 +89,14 @@ struct WakeTimerSetting {
   bool onBattery = false;
   bool operator==(const WakeTimerSetting&) const = default;
 };
+// The plan's raw value (PowerReadACValueIndex, PowerReadDCValueIndex): 0, 1
+// and 2 are the three settings, anything else is none of them.
+constexpr WakeTimers WakeTimersOfPlanValue(std::uint32_t value) {
+  return value <= 2 ? static_cast<WakeTimers>(value) : WakeTimers::Unreadable;
+}
+// SYSTEM_POWER_STATUS's ACLineStatus: 0 off the mains, 1 on them, 255
+// unknown, which counts as the mains (the plan's AC value).
+constexpr bool OnBatteryOfLineStatus(std::uint8_t acLineStatus) { return acLineStatus == 0; }
 
 // The power source and the battery as GetSystemPowerStatus gives them.
 inline constexpr std::uint8_t kAcLineOffline = 0;

@@ -30,7 +30,6 @@ Button* Form::CancelButton() {
   return found;
 }
 
-
 void Form::PressEnter(Button* focusedButton) {
   Button* target = focusedButton ? focusedButton : DefaultButton();
   if (target && target->Usable()) target->Click();
@@ -81,7 +80,7 @@ ModalResult Form::ShowModal() {
   modalResult_ = ModalResult::None;
   closed_ = false;
   // A dialog is hosted by the application of the form that owns it.
-  if (!app_ && owner) app_ = owner->host();
+  if (!app_ && owner) app_ = owner->application();
   return app_ ? app_->ShowModal(*this) : ModalResult::Cancel;
 }
 
@@ -143,12 +142,6 @@ void Form::FocusLeaves(Control& from, Control* to) {
   if (to && active_ != to) refused_ = to;
 }
 
-bool Form::ClickRefused(Control& control) {
-  if (refused_ != &control) return false;
-  refused_ = nullptr;
-  return true;
-}
-
 void Form::UserClick(Control& control) {
   if (!TakesFocus(&control)) return;
   if (active_ != &control) {
@@ -156,13 +149,27 @@ void Form::UserClick(Control& control) {
       FocusLeaves(*active_, &control);
     else
       UserFocused(control);
-    if (ClickRefused(control)) return;  // taken back: the click is dropped
+  }
+  ClickArrived(control);
+}
+
+void Form::ClickArrived(Control& control) {
+  if (refused_ == &control) {  // taken back: the click is dropped, once
+    refused_ = nullptr;
+    return;
   }
   switch (control.kind()) {
-    case ControlKind::Button: static_cast<Button&>(control).Click(); break;
-    case ControlKind::CheckBox: static_cast<CheckBox&>(control).UserClick(); break;
-    case ControlKind::RadioButton: static_cast<RadioButton&>(control).UserClick(); break;
-    default: break;
+    case ControlKind::Button:
+      static_cast<Button&>(control).Click();
+      break;
+    case ControlKind::CheckBox:
+      static_cast<CheckBox&>(control).UserClick();
+      break;
+    case ControlKind::RadioButton:
+      static_cast<RadioButton&>(control).UserClick();
+      break;
+    default:
+      break;
   }
 }
 

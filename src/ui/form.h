@@ -39,8 +39,7 @@ class Form : public Control {
   // A window message of the program's own range (WM_USER and above, such as
   // the tray icon's callback) that reached the form's window; true when
   // handled.
-  std::function<bool(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)>
-      OnMessage;
+  std::function<bool(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)> OnMessage;
 
   // The default button (kind OK) and the cancel button (kind Cancel), if any.
   Button* DefaultButton();
@@ -67,13 +66,15 @@ class Form : public Control {
   // The user moves the focus from `from` to `to` (Tab, a click): `from`
   // runs its OnExit, which may take the focus back.
   void FocusLeaves(Control& from, Control* to);
-  // A user's click on a button, check box or radio button: the focus moves
-  // to it first, and when the control it left takes the focus back in its
-  // OnExit, the click is dropped.
+  // A user's click on a button, check box or radio button, as the native
+  // control takes it: the focus moves to it first (FocusLeaves or
+  // UserFocused), then the click arrives (ClickArrived).
   void UserClick(Control& control);
-  // Whether a click on `control` is one to drop: the focus that the click
-  // moved to it was taken back. Asked once per click.
-  bool ClickRefused(Control& control);
+  // The one road of every click, the program's and the tests': a click on
+  // `control` once the focus went to it. When the control the focus left
+  // took it back in its OnExit, the click is dropped; otherwise a button
+  // runs its OnClick, a check box toggles and a radio button is checked.
+  void ClickArrived(Control& control);
   // The form's window became the active window.
   void Activated();
   // A control was disabled or hidden: the focus leaves it if it was there.
@@ -105,8 +106,8 @@ class Form : public Control {
   std::function<void()> OnUserClose;
   // Every request to close: the program's own, the close box, the system menu.
   // A modal form just ends its loop with the cancel result. Otherwise
-  // OnCloseQuery may refuse; if not, OnClose runs and the host closes the
-  // window (the main form's close ends the message loop).
+  // OnCloseQuery may refuse; if not, OnClose runs and the application
+  // closes the window (the main form's close ends the message loop).
   // A close that a nested loop has completed meanwhile (the executor closing
   // the window while the close guard's question was open) is not done again.
   void Close();
@@ -124,9 +125,9 @@ class Form : public Control {
   void Show();
   bool Showing() const { return showing_; }
 
-  // Called by the hosting application.
-  void AttachHost(Application* app) { app_ = app; }
-  Application* host() const { return app_; }
+  // The application object the form belongs to (set by it).
+  void AttachApplication(Application* app) { app_ = app; }
+  Application* application() const { return app_; }
   void SetModalState(bool modal) { modal_ = modal; }
   void SetShowing(bool showing) { showing_ = showing; }
   // OnShow runs on the first showing only.
@@ -151,9 +152,6 @@ class Form : public Control {
 
 enum class WarningAnswer { OK, Cancel };
 
-// How the process was asked to show its first window.
-enum class StartShow { Normal, Maximized, MinimizedNoActivate };
-
 // The platform's application object and its native window manager.
 class Application {
  public:
@@ -161,7 +159,6 @@ class Application {
 
   virtual void Initialize() = 0;
   virtual void SetTitle(const std::string& title) = 0;
-  virtual std::string Title() const = 0;
   // Runs the form's OnCreate, then gives it a native window unless the program
   // has been terminated meanwhile. The first form created is the main form.
   virtual void CreateForm(Form& form) = 0;

@@ -592,6 +592,38 @@ TEST_F(UnchosenActionTest, TheKeyboardAloneChoosesAnActionAndArms) {
       << "Enter did not arm";
 }
 
+// The first available action held the group's tab stop while none was
+// checked; the arrow that checks another moves it there, so that Shift+Tab
+// from the group leaves it for the time picker rather than landing on the
+// first action again.
+TEST_F(UnchosenActionTest, AnArrowTakesTheGroupsTabStopToTheActionItChecks) {
+  StartNocturo();
+  ASSERT_TRUE(WaitMainWindow());
+  const std::string date = TextOf(drive_, kMain, "SysDateTimePick32[0]");
+  const std::string time = TextOf(drive_, kMain, "SysDateTimePick32[1]");
+  ASSERT_FALSE(date.empty());
+  ASSERT_FALSE(time.empty());
+  ASSERT_NO_FATAL_FAILURE(ClickOn(drive_, kMain, date));
+  const auto focusedText = [&] {
+    for (const ControlInfo& c : ListOf(drive_, kMain))
+      if (c.focused) return c.text;
+    return std::string();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return focusedText() == date; }, Millis(3000)));
+  for (const char* reached : {time.c_str(), "ログオフ"}) {
+    ASSERT_TRUE(Xdo({"key", "Tab"}));
+    ASSERT_TRUE(WaitUntil([&] { return focusedText() == reached; }, Millis(3000)))
+        << "Tab did not reach " << reached << " but " << focusedText();
+  }
+  ASSERT_TRUE(Xdo({"key", "Down"}));
+  ASSERT_TRUE(WaitUntil([&] { return focusedText() == "シャットダウン(電源を切る)"; },
+                        Millis(3000)));
+
+  ASSERT_TRUE(Xdo({"key", "shift+Tab"}));
+  EXPECT_TRUE(WaitUntil([&] { return focusedText() == time; }, Millis(3000)))
+      << "Shift+Tab went to " << focusedText();
+}
+
 TEST_F(UnchosenActionTest, TheSuspendSwitchStillCallsForSuspend) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   Child& app = StartNocturoWithEnv(kRelayEnv, {"/sus"});

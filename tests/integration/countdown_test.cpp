@@ -2,6 +2,7 @@
 // the program while it counts carries nothing out, its number and sentence
 // stand apart for any count, and it stays above other windows. The power
 // calls come from the relay trace.
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -26,10 +27,11 @@ const std::vector<std::string> kHibernate{"/h"};
 
 class CountDownCloseTest : public ActionTest {
  protected:
-  void StartWithCount(int count) {
+  // `traced`: the calls the relay trace shows (the actions' unless given).
+  void StartWithCount(int count, const std::string& traced = kRelayInclude) {
     ASSERT_NO_FATAL_FAILURE(WriteBytes(SettingsFileOf(exePath()),
                                        "[default]\r\ncount=" + std::to_string(count) + "\r\n"));
-    ASSERT_NO_FATAL_FAILURE(TraceActions());
+    ASSERT_NO_FATAL_FAILURE(Trace(traced));
     app_ = &StartNocturoWithEnv(kRelayEnv, kHibernate);
     ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kAppear.count())})).exitCode, 0)
         << "no count-down";
@@ -72,6 +74,36 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, EndDuringCountTest,
     ::testing::ValuesIn(EndWays()),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A count-down that another program took the front from asks for the user's
+// eye: at its next tick its taskbar button flashes (once, until it is in
+// front again), while the count runs on.
+TEST_F(CountDownCloseTest, ACountDownThatLostTheFrontFlashesItsTaskbarButton) {
+  constexpr int kLong = 30;
+  ASSERT_NO_FATAL_FAILURE(
+      StartWithCount(kLong, std::string(kRelayInclude) + ";user32.FlashWindowEx"));
+  ASSERT_TRUE(CountsOnBelow(kLong)) << "the count does not start";
+  ASSERT_TRUE(WaitForeground(drive_, kCount)) << "the count-down did not come up in front";
+  const auto flashes = [&] {
+    const std::vector<TracedCall> calls = Calls();
+    return std::count_if(calls.begin(), calls.end(),
+                         [](const TracedCall& c) { return c.fn == "FlashWindowEx"; });
+  };
+  const auto before = flashes();
+  std::unique_ptr<Child> cover = session().StartDriver({"cover", "Cover"});
+  ASSERT_TRUE(cover->WaitLine(Millis(10000)).has_value()) << "no cover window";
+  std::optional<WindowState> count = StateOf(drive_, kCount);
+  ASSERT_TRUE(count.has_value());
+  ASSERT_FALSE(count->foreground) << "the other program did not take the foreground";
+  EXPECT_TRUE(WaitUntil([&] { return flashes() > before; }, Millis(5000)))
+      << "no flash after the count-down lost the front:\n"
+      << Listing(Calls());
+  cover->CloseInput();
+  cover->WaitExit(kExit);
+  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+  EXPECT_EQ(app_->WaitExit(kExit), 0);
+  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+}
 
 // A switch's count-down runs before the window first appears. Starting the
 // program again meanwhile, from another program in front, brings the

@@ -59,8 +59,10 @@ inline std::vector<std::string> On(const std::vector<std::string>& window,
 // Ending the program from outside while it counts down is a way to stop it:
 // Task Manager's "End task" and taskkill without /f post WM_CLOSE to the
 // program's windows, which the count-down takes as 中止 and the main window
-// (hidden while a switch's count-down runs) as the request to end. The program ends at once, and
-// neither the action nor the privilege for it is asked of the system.
+// (hidden while a switch's count-down runs) as the request to end; a WM_QUIT
+// posted to the thread reaches the count-down's own loop, which ends with
+// it. The program ends at once, and neither the action nor the privilege for
+// it is asked of the system.
 struct EndWay {
   const char* name;
   std::function<void(const Drive&)> end;
@@ -71,6 +73,10 @@ inline const std::vector<EndWay>& EndWays() {
       {"CloseToTheHiddenMainWindow",
        [](const Drive& drive) {
          ASSERT_EQ(drive(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+       }},
+      {"QuitInTheCountDownsLoop",
+       [](const Drive& drive) {
+         ASSERT_EQ(drive(On(kCount, {"quit", "Nocturo"})).exitCode, 0);
        }},
       {"Taskkill",
        [](const Drive&) {

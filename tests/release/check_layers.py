@@ -36,8 +36,10 @@ LAYERS = [
     ("core", ["core/"], []),
     ("ui", ["ui/"], ["core"]),
     ("port", ["platform/os_port.h", "platform/port_handle.h"], ["core"]),
+    # The settings file: what the windows read and write, on the port's files.
+    ("settings", ["settings/"], ["core", "port"]),
     ("program", ["main/", "countdown/", "defaults/", "about/", "nocturo.h", "nocturo.cpp"],
-     ["core", "ui", "port"]),
+     ["core", "ui", "port", "settings"]),
     ("win32", ["platform/win32/"], ["core", "ui", "port"]),
     # The Windows side's own floors, on its base (the OS port, text, DPI,
     # fonts...): typed views of the system's controls, the controls' peers,
@@ -47,8 +49,15 @@ LAYERS = [
     ("win32-controls", ["platform/win32/controls/"], WIN32 + ["win32-control-windows"]),
     ("win32-forms", ["platform/win32/forms/"], WIN32 + ["win32-controls"]),
     ("win32-app", ["platform/win32/app/"], WIN32 + ["win32-controls", "win32-forms"]),
-    ("entry", ["winmain.cpp"], ["core", "ui", "port", "program", "win32", "win32-app"]),
+    ("entry", ["winmain.cpp"],
+     ["core", "ui", "port", "settings", "program", "win32", "win32-app"]),
 ]
+
+# The C++ runtime's own names (namespace std, __gnu_cxx): every layer links
+# them from the runtime; the Windows side defines a few of them for the exe
+# alone (platform/win32/library_errors.cpp, terminate_handler.cpp), which is
+# no call of a layer upward.
+RUNTIME = re.compile(r"_ZN?St|_ZN9__gnu_cxx")
 
 SOURCES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -117,6 +126,8 @@ def check_symbols(nm, pairs):
             if other == layer or other in below[layer]:
                 continue
             for name in sorted(needed & strong):
+                if RUNTIME.match(name):
+                    continue
                 # A symbol the layer or one below also defines (a weak copy)
                 # is not a call upward.
                 if not any(name in built[b][1] for b in below[layer] if b in built):

@@ -75,6 +75,21 @@ class WindowFields : public WindowTest {
   }
 };
 
+// The exact words, as a screen reader reads them (the same table as the
+// Wine test of the four windows, which reads them from the system's objects).
+TEST_F(WindowFields, TheCountAndThePickersAreNamedByTheWordsBesideThem) {
+  Tfrmnocturo& main = Shown();
+  EXPECT_EQ(main.DTPDate.AccessibleName(), "予定時間の日付");
+  EXPECT_EQ(main.DTPTime.AccessibleName(), "予定時間の時刻");
+  EXPECT_EQ(main.DTPWakeDate.AccessibleName(), "復帰させる日付");
+  EXPECT_EQ(main.DTPWakeTime.AccessibleName(), "復帰させる時刻");
+  TfrmnocturoSet defaults(main);
+  EXPECT_EQ(defaults.CB01.AccessibleName(), "動作");
+  EXPECT_EQ(defaults.DTPTime.AccessibleName(), "予定時間");
+  EXPECT_EQ(defaults.DTPWakeTime.AccessibleName(), "復帰時間");
+  EXPECT_EQ(defaults.EdtCnt.AccessibleName(), "カウントダウン");
+}
+
 TEST_F(WindowFields, EveryFieldOfTheFourWindowsIsNamed) {
   Tfrmnocturo& main = Shown();
   ExpectNamed(main);

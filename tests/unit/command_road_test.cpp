@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "countdown/Untnocturocount.h"
+#include "main/tray_icon.h"
 #include "nocturo.h"
 #include "window_fixture.h"
 
@@ -161,7 +162,7 @@ TEST_F(CommandRoad, ATargetAlreadyPastIsCountedDownAtTheFirstTick) {
 
 TEST_F(CommandRoad, AStartMinimizedArmsOnTheWayIntoTheTray) {
   os.commandLine = kExe + "/r /in 90";
-  app.startShow = ui::StartShow::MinimizedNoActivate;
+  app.startShow = StartShow::MinimizedNoActivate;
   w = std::make_unique<Tfrmnocturo>(app, os);
   frmnocturo = w.get();
   app.CreateForm(*w);

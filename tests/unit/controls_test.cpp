@@ -333,7 +333,7 @@ class Buttons : public ::testing::Test {
   std::vector<std::string> clicks;
 
   void SetUp() override {
-    form.AttachHost(&app);
+    form.AttachApplication(&app);
     for (Button* b : {&plain, &ok, &cancel})
       b->OnClick = [this, b](Control& sender) {
         clicks.push_back(b->Name() + "<-" + sender.Name());
@@ -410,7 +410,7 @@ TEST(ModalButtons, TheKindSetsTheModalResultBeforeOnClick) {
     Form dlg{"dlg", "dlg", 100, 100};
     Panel panel{"panel", &dlg, Rect{}, 0};
     Button btn{"Btn", &panel, Rect{}, 0, "x", c.kind};
-    dlg.AttachHost(&app);
+    dlg.AttachApplication(&app);
     ModalResult duringClick = ModalResult::None;
     bool stillModal = false;
     btn.OnClick = [&](Control&) {
@@ -435,7 +435,7 @@ TEST(ModalButtons, APlainButtonLeavesTheDialogOpen) {
   FakeApp app;
   Form dlg{"dlg", "dlg", 100, 100};
   Button btn{"Btn", &dlg, Rect{}, 0, "x"};
-  dlg.AttachHost(&app);
+  dlg.AttachApplication(&app);
   ModalResult afterClick = ModalResult::Abort;
   app.modalDriver = [&](Form& f) {
     btn.Click();
@@ -545,7 +545,7 @@ TEST_F(Forms, CloseOnAModalFormEndsItWithCancelWithoutAsking) {
   };
   dlg.OnClose = [&] { ++closed; };
   dlg.owner = &main;
-  dlg.AttachHost(&app);
+  dlg.AttachApplication(&app);
   ModalResult afterClose = ModalResult::None;
   app.modalDriver = [&](Form& f) {
     f.Close();

@@ -2,12 +2,15 @@
 // writes to the settings file and copies back, and a count that is no number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "defaults/Untnocturoset.h"
+#include "main/actions.h"
+#include "settings/defaults.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {
@@ -41,6 +44,16 @@ class DefaultsDialog : public WindowTest {
 
   int opened = 0;
 };
+
+// The built-in default command is stated in the settings layer, which knows
+// no action: it must name one of the table's, and one the dialog offers.
+TEST(DefaultCommand, IsTheShutdownActionThatTheDefaultsDialogOffers) {
+  const Action* action = ActionOfCode(kDefaultCommand);
+  ASSERT_NE(action, nullptr) << kDefaultCommand;
+  EXPECT_STREQ(action->code, kShutdown);
+  const std::vector<const Action*> offered = DefaultableActions();
+  EXPECT_NE(std::find(offered.begin(), offered.end(), action), offered.end());
+}
 
 // ------------------------------------------------------------ what it shows
 
@@ -310,6 +323,17 @@ TEST_F(DefaultsDialog, AFileUnreadableAtStartUpIsReadWhenTheDialogOpens) {
   EXPECT_EQ(os.files.at(kIni), after);
   // The running schedule keeps what it started with.
   EXPECT_EQ(main.CountSec, 15);
+
+  // Read once: a second opening reads the file as the dialog does, but the
+  // main window's defaults and warnings stay what the first read and the
+  // save gave them, though the file changed behind the program's back.
+  os.files[kIni] = "[default]\r\ncommand=logoff\r\nCount=99\r\n[notice]\r\nminutes=7\r\n";
+  const std::vector<std::int32_t> minutes = main.NoticeMinutes;
+  Open([&](TfrmnocturoSet& d) { d.UserClick(d.BtnCancel); });
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(main.DefCommand, "reboot");
+  EXPECT_EQ(main.DefCount, 30);
+  EXPECT_EQ(main.NoticeMinutes, minutes);
 }
 
 TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {

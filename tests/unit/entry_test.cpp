@@ -177,7 +177,7 @@ TEST(Entry, UnsupportedPlatformShowsNoWindowAndStillReleases) {
 TEST(Entry, StartedMinimizedShowsNoWindowButRunsToTheEnd) {
   FakeOs os;
   LoggingApp app(os);
-  app.startShow = ui::StartShow::MinimizedNoActivate;
+  app.startShow = testing::StartShow::MinimizedNoActivate;
 
   EXPECT_EQ(RunNocturo(os, app), 0);
 

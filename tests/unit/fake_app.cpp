@@ -3,7 +3,7 @@
 namespace nocturo::testing {
 
 void FakeApp::CreateForm(ui::Form& form) {
-  form.AttachHost(this);
+  form.AttachApplication(this);
   if (form.OnCreate) form.OnCreate();
   if (!mainForm) {
     mainForm = &form;
@@ -74,7 +74,7 @@ void FakeApp::EndModal(ui::WindowId id) {
 // restores show the window and run nothing.
 void FakeApp::Run() {
   if (terminated_ || !mainForm) return;
-  if (startShow == ui::StartShow::MinimizedNoActivate) {
+  if (startShow == StartShow::MinimizedNoActivate) {
     Minimize();
     return;
   }
@@ -176,7 +176,7 @@ ui::WarningAnswer FakeApp::WarningBox(const std::string& caption, const std::str
 }
 
 ui::ModalResult FakeApp::ShowModal(ui::Form& form) {
-  form.AttachHost(this);
+  form.AttachApplication(this);
   form.SetModalState(true);
   form.SetShowing(true);
   events.push_back("ShowModal: " + form.Name());

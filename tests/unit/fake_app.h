@@ -13,13 +13,17 @@
 
 namespace nocturo::testing {
 
+// How the process was asked to show its first window (the real application
+// object reads it from the system).
+enum class StartShow { Normal, Maximized, MinimizedNoActivate };
+
 class FakeApp : public ui::Application {
  public:
   std::vector<std::string> events;    // "ShowMessage: …", "ShowError: …", "Warning: caption|text", …
   std::deque<ui::WarningAnswer> warningAnswers;  // default OK when empty
   // The forms brought above the other topmost windows again, one entry a time.
   std::vector<std::string> keptInSight;
-  ui::StartShow startShow = ui::StartShow::Normal;
+  StartShow startShow = StartShow::Normal;
   // Who has the foreground, as the real application object finds it.
   ui::Foreground front = ui::Foreground::ThisProgram;
   // The windows that came up without taking the foreground and the keyboard
@@ -56,7 +60,6 @@ class FakeApp : public ui::Application {
 
   void Initialize() override { events.push_back("Initialize"); }
   void SetTitle(const std::string& t) override { title = t; }
-  std::string Title() const override { return title; }
   void CreateForm(ui::Form& form) override;
   void Run() override;
   void Terminate() override { terminated_ = true; }

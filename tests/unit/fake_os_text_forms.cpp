@@ -18,7 +18,7 @@ std::string FakeOs::GetDateFormatW(std::uint32_t flags, const SystemTime& st) {
 
 // The flags GetTimeFormatW takes, with the system's values.
 constexpr std::uint32_t kTimeNoMinutesOrSeconds = 0x1;
-constexpr std::uint32_t kTimeNoSeconds = 0x2;
+// kTimeNoSeconds (0x2): the port's.
 constexpr std::uint32_t kTimeNoTimeMarker = 0x4;
 constexpr std::uint32_t kTimeForce24HourFormat = 0x8;
 

@@ -1,6 +1,6 @@
 // The settings file's text format: loading, reading, writing and the
 // write-back, which changes the lines it sets and no other byte.
-#include "defaults/ini_file.h"
+#include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text forms of the settings file's integers and times.
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 
 #include <gtest/gtest.h>
 

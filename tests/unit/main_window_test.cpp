@@ -464,7 +464,7 @@ class MainWindowKeys : public MainWindow {
   int okClicks = 0, defClicks = 0;
 
   void SetUp() override {
-    form.AttachHost(&app);
+    form.AttachApplication(&app);
     app.mainForm = &form;
     form.SetShowing(true);
     // Stand-ins: arming and the defaults dialog are not the point here.

@@ -1,7 +1,7 @@
 // The settings file beside the executable: its path, what the start-up reads
 // from it in each encoding editors save, and writing it back without ever
 // leaving a damaged file or losing a byte the user wrote.
-#include "defaults/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "defaults/defaults.h"
+#include "settings/defaults.h"
 #include "locale_forms.h"
 #include "window_fixture.h"
 

@@ -254,7 +254,7 @@ TEST_P(FirstShowing, RunsTheSwitchsCountDownOnceBeforeTheWindowIsDrawn) {
   const FirstShowRow& row = GetParam();
   os.commandLine = "nocturo.exe /sd";
   os.notifyAddOk = row.trayAdds;
-  if (row.minimized) app.startShow = ui::StartShow::MinimizedNoActivate;
+  if (row.minimized) app.startShow = StartShow::MinimizedNoActivate;
   int countDowns = 0;
   bool drawnDuringCountDown = false;
   app.modalDriver = [&](ui::Form& form) {
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, FirstShowing,
 TEST_F(StartUp, NoTrayAtAStartMinimizedTheTimersRoadRunsOnlyItsOwnCountDown) {
   os.commandLine = "nocturo.exe /sd";
   os.notifyAddOk = false;
-  app.startShow = ui::StartShow::MinimizedNoActivate;
+  app.startShow = StartShow::MinimizedNoActivate;
   int countDowns = 0;
   app.modalDriver = [&](ui::Form& form) {
     auto& dialog = static_cast<Tfrmnocturocount&>(form);
@@ -446,7 +446,7 @@ TEST(ExecutorFamily, AnyOtherFamilyIsRefusedWithAMessageAndNoSystemCall) {
     FakeOs os;
     FakeApp app;
     Tfrmnocturo form(app, os);
-    form.AttachHost(&app);
+    form.AttachApplication(&app);
     app.mainForm = &form;
     form.OSType = family;
     form.SysOK = true;

@@ -294,7 +294,7 @@ TEST_F(Tray, ClosingLeavesTheSharedIconsAndTheTrayAlone) {
 
 TEST_F(Tray, AStartMinimizedWaitsInTheTrayAndTheSwitchCountsDownOnlyOnTheWayBack) {
   os.commandLine = "\"C:\\nocturo\\nocturo.exe\" /sd";
-  app.startShow = ui::StartShow::MinimizedNoActivate;
+  app.startShow = StartShow::MinimizedNoActivate;
   w = std::make_unique<Tfrmnocturo>(app, os);
   frmnocturo = w.get();
   int countDowns = 0;

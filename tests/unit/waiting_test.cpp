@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "countdown/Untnocturocount.h"
+#include "main/tray_icon.h"
 #include "window_fixture.h"
 
 namespace nocturo::testing {

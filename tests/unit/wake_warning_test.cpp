@@ -3,8 +3,10 @@
 // warning where it is not "enabled"; and Windows' own word after the sleep.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window_fixture.h"
@@ -188,6 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {"ShowMessage: サスペンドできませんでした。\nアクセスが拒否されました。"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The system's raw answers as the port reads them (wake_timer.cpp): the
+// plan's value and the AC line status. Under Wine only a stand-in DLL gives
+// any of them but 1.
+TEST(WakeTimerSystemValues, ThePlanValueIsOneOfItsThreeSettingsOrUnreadable) {
+  const std::vector<std::pair<std::uint32_t, WakeTimers>> cases{
+      {0, WakeTimers::Disabled},      {1, WakeTimers::Enabled},
+      {2, WakeTimers::ImportantOnly}, {3, WakeTimers::Unreadable},
+      {255, WakeTimers::Unreadable},  {0xFFFFFFFF, WakeTimers::Unreadable}};
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(WakeTimersOfPlanValue(raw), expected) << raw;
+}
+
+TEST(WakeTimerSystemValues, OnlyALineStatusOfZeroIsTheBatteryAnUnknownOneIsTheMains) {
+  EXPECT_TRUE(OnBatteryOfLineStatus(0));
+  EXPECT_FALSE(OnBatteryOfLineStatus(1));
+  EXPECT_FALSE(OnBatteryOfLineStatus(255));  // unknown
+}
 
 }  // namespace
 }  // namespace nocturo::testing

@@ -99,7 +99,7 @@ class WindowTest : public ::testing::Test {
   Tfrmnocturo& Constructed() {
     w = std::make_unique<Tfrmnocturo>(app, os);
     frmnocturo = w.get();
-    w->AttachHost(&app);
+    w->AttachApplication(&app);
     app.mainForm = w.get();
     return *w;
   }

@@ -51,6 +51,7 @@ constexpr const wchar_t* kUsage =
     L"                                 parent: a click that moves neither focus nor\n"
     L"                                 activation (the user is in another program)\n"
     L"  close <title>                  posts WM_CLOSE\n"
+    L"  quit <title>                   posts WM_QUIT (code 0) to the window's thread\n"
     L"  sysclose <title>               posts WM_SYSCOMMAND SC_CLOSE, the system menu's close\n"
     L"  topmost <title>                1 when the window stays above the others, else 0\n"
     L"  key <title> <key> [<ctl>]      posts a key press (enter, esc, tab, space, up, down,\n"
@@ -1055,7 +1056,8 @@ int Run(std::vector<std::wstring> args) {
   bool known =
       (n == 1 && (cmd == L"list" || cmd == L"geom" || cmd == L"close" || cmd == L"msgbox" ||
                   cmd == L"boxicon" || cmd == L"state" || cmd == L"origin" || cmd == L"restore" ||
-                  cmd == L"minimize" || cmd == L"sysclose" || cmd == L"topmost")) ||
+                  cmd == L"minimize" || cmd == L"sysclose" || cmd == L"topmost" ||
+                  cmd == L"quit")) ||
       (n == 2 && (cmd == L"text" || cmd == L"click" || cmd == L"command" || cmd == L"key" ||
                   cmd == L"trayremove" || cmd == L"dpichanged" || cmd == L"focus" ||
                   cmd == L"press" || cmd == L"getdt")) ||
@@ -1089,6 +1091,8 @@ int Run(std::vector<std::wstring> args) {
     return Shell_NotifyIconW(NIM_DELETE, &nid) ? 0 : 1;
   }
   if (cmd == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (cmd == L"quit")
+    return PostThreadMessageW(GetWindowThreadProcessId(top, nullptr), WM_QUIT, 0, 0) ? 0 : 1;
   if (cmd == L"sysclose") return PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   if (cmd == L"topmost") {
     Out(Num((GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0) + L"\n");

@@ -48,8 +48,8 @@ HWND Win32Application::OwnerWindow(const Form& form) const {
 FormPeer& Win32Application::EnsureWindow(Form& form, HWND owner) {
   if (FormPeer* existing = windows_.Of(form)) return *existing;
   Initialize();
-  form.AttachHost(this);
-  FormPeer& peer = windows_.Add(std::make_unique<FormPeer>(host_, form));
+  form.AttachApplication(this);
+  FormPeer& peer = windows_.Add(std::make_unique<FormPeer>(formServices_, form));
   try {
     peer.CreateWindowAndControls(owner ? owner : OwnerWindow(form));
   } catch (...) {
@@ -79,7 +79,7 @@ void Win32Application::PositionForm(FormPeer& peer) {
 // --- The program's life ------------------------------------------------------
 
 void Win32Application::CreateForm(Form& form) {
-  form.AttachHost(this);
+  form.AttachApplication(this);
   if (!main_) main_ = &form;
   Guard(*this, [&] {
     if (form.OnCreate) form.OnCreate();
@@ -162,19 +162,19 @@ void Win32Application::EnterMinimized() {
   });
 }
 
-void Win32Application::Host::TaskbarCreated() {
+void Win32Application::FormServices::TaskbarCreated() {
   Guard(app_, [&] {
     if (app_.OnTaskbarCreated) app_.OnTaskbarCreated();
   });
 }
 
-void Win32Application::Host::StartedAgain() {
+void Win32Application::FormServices::StartedAgain() {
   Guard(app_, [&] {
     if (app_.OnStartedAgain) app_.OnStartedAgain();
   });
 }
 
-bool Win32Application::Host::CancelRequested() {
+bool Win32Application::FormServices::CancelRequested() {
   bool stopped = false;
   Guard(app_, [&] { stopped = app_.OnCancelRequested && app_.OnCancelRequested(); });
   return stopped;

@@ -29,7 +29,6 @@ class Win32Application final : public ui::Application {
 
   void Initialize() override;
   void SetTitle(const std::string& title) override { title_ = title; }
-  std::string Title() const override { return title_; }
   void CreateForm(ui::Form& form) override;
   void Run() override;
   void Terminate() override;
@@ -57,9 +56,9 @@ class Win32Application final : public ui::Application {
 
  private:
   // What the forms' windows ask of it.
-  class Host final : public FormHost {
+  class FormServices final : public FormHost {
    public:
-    explicit Host(Win32Application& app) : app_(app) {}
+    explicit FormServices(Win32Application& app) : app_(app) {}
     ui::Application& Application() override { return app_; }
     HINSTANCE Instance() const override { return app_.instance_; }
     Fonts& ControlFonts() override { return app_.fonts_; }
@@ -115,7 +114,7 @@ class Win32Application final : public ui::Application {
   ui::Form* main_ = nullptr;
   ui::ModalWindows modal_;
   Fonts fonts_;  // outlives the windows that use them
-  Host host_{*this};
+  FormServices formServices_{*this};
   FormWindows windows_;
   MessageLoop loop_;
   // Modal windows (dialogs and boxes) shown so far: a first showing tells

@@ -208,7 +208,7 @@ void Win32Application::KeepInSight(Form& form) {
 }
 
 ui::ModalResult Win32Application::ShowModal(Form& form) {
-  form.AttachHost(this);
+  form.AttachApplication(this);
   // Owned by the window in front (the main window, or a box whose loop the
   // dialog came up in): an owned window always stays in front of its owner.
   HWND front = ActiveOwner();

@@ -2,11 +2,17 @@
 // control's window handle, with the messages of that kind as member
 // functions. They own nothing and are made on the spot
 // (`ComboBoxWindow{hwnd}.SetCurSel(2)`); every message the program sends to
-// a control goes through one of them. All inline: each call is the one
-// SendMessageW it stands for.
+// a control, and its text and style, go through one of them. All inline:
+// each call is the one system call it stands for. Left out: the accessible
+// object's subclassing of a control (controls/accessible_object.cpp), which
+// puts the program's own window procedure in front of the control's and is
+// no traffic with the control; and the forms' own windows (forms/).
 #pragma once
 
 #include <windows.h>
+
+#include <algorithm>
+#include <string>
 
 namespace nocturo::win32 {
 
@@ -21,6 +27,19 @@ class ControlWindow {
   void SetFont(HFONT font, bool redraw) const {
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw ? TRUE : FALSE);
   }
+
+  // SetWindowTextW.
+  void SetText(const std::wstring& text) const { SetWindowTextW(hwnd_, text.c_str()); }
+  // GetWindowTextLengthW, then GetWindowTextW.
+  std::wstring Text() const {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    const int n = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(n, 0)));
+    return text;
+  }
+  // GetWindowLongPtrW and SetWindowLongPtrW of GWL_STYLE.
+  LONG_PTR Style() const { return GetWindowLongPtrW(hwnd_, GWL_STYLE); }
+  void SetStyle(LONG_PTR style) const { SetWindowLongPtrW(hwnd_, GWL_STYLE, style); }
 
  protected:
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {

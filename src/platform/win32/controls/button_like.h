@@ -1,5 +1,6 @@
 // What a check box and a radio button share: a check that the model decides
-// and the window shows, and a click reported to the model, which checks or
+// and the window shows. Their clicks go the push button's road
+// (ClickCommand, control_peer.h), to the form model, which checks or
 // unchecks.
 #pragma once
 
@@ -17,11 +18,6 @@ Model& ModelOf(const ControlPeer& peer) {
 template <typename Model>
 void ShowCheck(ControlPeer& peer) {
   ButtonWindow{peer.hwnd}.SetCheck(ModelOf<Model>(peer).Checked());
-}
-
-template <typename Model>
-void Command(ControlPeer& peer, UINT code) {
-  if (peer.TakesClick(code)) ModelOf<Model>(peer).UserClick();
 }
 
 }  // namespace nocturo::win32::button_like

@@ -14,10 +14,6 @@ void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::
   made.style = ModelOf(peer).buttonKind() == ui::ButtonKind::OK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
 }
 
-void Command(ControlPeer& peer, UINT code) {
-  if (peer.TakesClick(code)) ModelOf(peer).Click();
-}
-
 // The push button with the focus looks like the default button; with the
 // focus elsewhere, the form's OK button does. Only the look: Enter is routed
 // by the form model.
@@ -32,7 +28,7 @@ void FocusMoved(ControlPeer& peer, const ControlPeer* focused) {
 }  // namespace
 
 const ControlKindPeer kButtonPeer{.describeWindow = DescribeWindow,
-                                  .command = Command,
+                                  .onCommand = ClickCommand,
                                   .focusMoved = FocusMoved,
                                   .accessibleRole = ROLE_SYSTEM_PUSHBUTTON};
 

@@ -26,7 +26,7 @@ void PushState(ControlPeer& peer, ui::Prop what) {
 const ControlKindPeer kCheckBoxPeer{.describeWindow = DescribeWindow,
                                     .created = Created,
                                     .pushState = PushState,
-                                    .command = button_like::Command<ui::CheckBox>,
+                                    .onCommand = ClickCommand,
                                     .accessibleRole = ROLE_SYSTEM_CHECKBUTTON};
 
 }  // namespace nocturo::win32

@@ -45,7 +45,7 @@ void PushState(ControlPeer& peer, ui::Prop what) {
 // A drop-down list's window height includes its open list.
 void Fit(ControlPeer& peer, ui::Rect& px) { px.height += peer.owner.dpi.Px(200); }
 
-void Command(ControlPeer& peer, UINT code) {
+void OnCommand(ControlPeer& peer, UINT code) {
   if (code == CBN_SELCHANGE)
     ModelOf(peer).UserSelect(ComboBoxWindow{peer.hwnd}.GetCurSel());
 }
@@ -60,7 +60,7 @@ const ControlKindPeer kComboBoxPeer{.describeWindow = DescribeWindow,
                                     .created = Created,
                                     .pushState = PushState,
                                     .fit = Fit,
-                                    .command = Command,
+                                    .onCommand = OnCommand,
                                     .keepsKeys = KeepsKeys,
                                     .accessibleRole = ROLE_SYSTEM_COMBOBOX};
 

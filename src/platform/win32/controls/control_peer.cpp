@@ -153,7 +153,7 @@ void ControlPeer::Push(Prop what) {
       if (cp->hwnd && cp->kind.tabStopsMayMove) cp->kind.tabStopsMayMove(*cp);
 }
 
-void ControlPeer::ShowCaption() { SetWindowTextW(hwnd, Widen(model.Caption()).c_str()); }
+void ControlPeer::ShowCaption() { ControlWindow{hwnd}.SetText(Widen(model.Caption())); }
 
 void ControlPeer::ForSubtree(void (ControlPeer::*fn)()) {
   (this->*fn)();
@@ -202,12 +202,16 @@ void ControlPeer::Place() {
     ToolTipWindow{owner.tooltip}.MoveAreaTool(owner.hwnd, static_cast<UINT_PTR>(id), HintArea());
 }
 
-bool ControlPeer::TakesClick(UINT code) const {
-  // A click gives the control the focus first. When the control that lost
-  // it took it back (an edit box refusing what was typed), the click is
-  // dropped. A double click on a radio button arrives as BN_DOUBLECLICKED
-  // after its BN_CLICKED: the button is checked already.
-  return code == BN_CLICKED && !owner.ProgramMovesFocus() && !owner.form.ClickRefused(model);
+void ControlPeer::Clicked(UINT code) {
+  // A click gives the control the focus first (WM_SETFOCUS, before this);
+  // the model drops it when the control that lost the focus took it back
+  // (an edit box refusing what was typed). A double click on a radio button
+  // arrives as BN_DOUBLECLICKED after its BN_CLICKED: the button is checked
+  // already. Windows' radio buttons report a click when they get the focus:
+  // when the program moved it, no click of the user's.
+  if (code == BN_CLICKED && !owner.ProgramMovesFocus()) owner.form.ClickArrived(model);
 }
+
+void ClickCommand(ControlPeer& peer, UINT code) { peer.Clicked(code); }
 
 }  // namespace nocturo::win32

@@ -51,8 +51,8 @@ struct ControlKindPeer {
   void (*fit)(ControlPeer&, ui::Rect& px) = nullptr;
   void (*placed)(ControlPeer&, const ui::Rect& px) = nullptr;
   // What the user did: WM_COMMAND's notification code, WM_NOTIFY's header.
-  void (*command)(ControlPeer&, UINT code) = nullptr;
-  void (*notify)(ControlPeer&, NMHDR& header) = nullptr;
+  void (*onCommand)(ControlPeer&, UINT code) = nullptr;
+  void (*onNotify)(ControlPeer&, NMHDR& header) = nullptr;
   // The program gives it the focus.
   void (*focusArriving)(ControlPeer&) = nullptr;
   // The keys this kind takes itself right now, Enter, Esc, Tab and the
@@ -103,11 +103,11 @@ class ControlPeer final : public ui::ControlObserver {
   void ShowFont(bool redraw);
 
   // The kind's own ways (see ControlKindPeer).
-  void Command(UINT code) {
-    if (kind.command) kind.command(*this, code);
+  void OnCommand(UINT code) {
+    if (kind.onCommand) kind.onCommand(*this, code);
   }
-  void Notify(NMHDR& header) {
-    if (kind.notify) kind.notify(*this, header);
+  void OnNotify(NMHDR& header) {
+    if (kind.onNotify) kind.onNotify(*this, header);
   }
   void FocusArriving() {
     if (kind.focusArriving) kind.focusArriving(*this);
@@ -124,9 +124,9 @@ class ControlPeer final : public ui::ControlObserver {
 
   // The model's caption as the window's text.
   void ShowCaption();
-  // A click notification that is the user's own and that the form lets
-  // through (see Form::ClickRefused).
-  bool TakesClick(UINT code) const;
+  // A button's notification: a click that is the user's own goes to the
+  // form model's one road of clicks (ui::Form::ClickArrived).
+  void Clicked(UINT code);
 
   ControlHost& owner;
   ui::Control& model;
@@ -157,5 +157,9 @@ void ShowFontsAtNewDpi(ControlHost& form);
 // Whether the control and every container around it is visible, and enabled.
 bool ShownInForm(const ui::Control& control);
 bool EnabledInForm(const ui::Control& control);
+
+// The OnCommand of a push button, a check box and a radio button: its click
+// (ControlPeer::Clicked).
+void ClickCommand(ControlPeer& peer, UINT code);
 
 }  // namespace nocturo::win32

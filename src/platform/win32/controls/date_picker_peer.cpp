@@ -57,7 +57,7 @@ void PushState(ControlPeer& peer, ui::Prop what) {
   }
 }
 
-void Notify(ControlPeer& peer, NMHDR& header) {
+void OnNotify(ControlPeer& peer, NMHDR& header) {
   if (header.code != DTN_DATETIMECHANGE) return;
   auto& change = reinterpret_cast<NMDATETIMECHANGE&>(header);
   if (change.dwFlags != GDT_VALID) return;
@@ -74,6 +74,6 @@ const ControlKindPeer kDatePickerPeer{.describeWindow = DescribeWindow,
                                       .created = Created,
                                       .pushState = PushState,
                                       .fontChanged = FontChanged,
-                                      .notify = Notify};
+                                      .onNotify = OnNotify};
 
 }  // namespace nocturo::win32

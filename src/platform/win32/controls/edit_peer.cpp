@@ -1,7 +1,6 @@
 // A one-line edit box: the user's typing reported as it comes, and leaving it
 // for another control of the form reported as an exit (which may take the
 // focus back).
-#include <algorithm>
 #include <string>
 
 #include "platform/win32/control_windows/edit_window.h"
@@ -12,23 +11,16 @@ namespace nocturo::win32 {
 
 namespace {
 
-std::wstring WindowText(HWND hwnd) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  const int n = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<size_t>(std::max(n, 0)));
-  return text;
-}
-
 void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Control*) {
   made.windowClass = L"EDIT";
   made.style = ES_LEFT | ES_AUTOHSCROLL;
   made.exStyle = WS_EX_CLIENTEDGE;
 }
 
-void Command(ControlPeer& peer, UINT code) {
+void OnCommand(ControlPeer& peer, UINT code) {
   auto& edit = static_cast<ui::Edit&>(peer.model);
   if (code == EN_CHANGE && !peer.pushing) {
-    edit.UserText(Narrow(WindowText(peer.hwnd)));
+    edit.UserText(Narrow(EditWindow{peer.hwnd}.Text()));
   } else if (code == EN_KILLFOCUS) {
     // Only a move to another control of the same form is an exit; a switch
     // to another program or a message box is not.
@@ -45,7 +37,7 @@ void FocusArriving(ControlPeer& peer) { EditWindow{peer.hwnd}.SelectAll(); }
 }  // namespace
 
 const ControlKindPeer kEditPeer{.describeWindow = DescribeWindow,
-                                .command = Command,
+                                .onCommand = OnCommand,
                                 .focusArriving = FocusArriving,
                                 .accessibleRole = ROLE_SYSTEM_TEXT};
 

@@ -92,7 +92,7 @@ void PushState(ControlPeer& peer, ui::Prop what) {
                RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void Command(ControlPeer& peer, UINT code) {
+void OnCommand(ControlPeer& peer, UINT code) {
   if (code == STN_CLICKED) ModelOf(peer).Click();
 }
 
@@ -111,7 +111,7 @@ const ControlKindPeer kLabelPeer{.describeWindow = DescribeWindow,
                                  .pushState = PushState,
                                  .fit = Fit,
                                  .placed = Placed,
-                                 .command = Command,
+                                 .onCommand = OnCommand,
                                  .colorStatic = ColorStatic,
                                  .showsHand = ShowsHand,
                                  .accessibleRole = ROLE_SYSTEM_STATICTEXT};

@@ -26,9 +26,10 @@ void DescribeWindow(const ControlPeer& peer, NativeWindowStyle& made, const ui::
 }
 
 void ShowTabStop(ControlPeer& peer) {
-  const LONG_PTR style = GetWindowLongPtrW(peer.hwnd, GWL_STYLE);
+  const ButtonWindow button{peer.hwnd};
+  const LONG_PTR style = button.Style();
   const LONG_PTR wanted = TabStopHere(peer) ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
-  if (wanted != style) SetWindowLongPtrW(peer.hwnd, GWL_STYLE, wanted);
+  if (wanted != style) button.SetStyle(wanted);
 }
 
 // BM_SETCHECK gives a radio button WS_TABSTOP when it checks it and takes it
@@ -58,7 +59,7 @@ void ReachedByArrow(ControlPeer& peer, const ControlPeer& from) {
 const ControlKindPeer kRadioButtonPeer{.describeWindow = DescribeWindow,
                                        .created = Created,
                                        .pushState = PushState,
-                                       .command = button_like::Command<ui::RadioButton>,
+                                       .onCommand = ClickCommand,
                                        .reachedByArrow = ReachedByArrow,
                                        .tabStopsMayMove = ShowTabStop,
                                        .accessibleRole = ROLE_SYSTEM_RADIOBUTTON};

@@ -42,13 +42,13 @@ LRESULT FormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       HWND from = reinterpret_cast<HWND>(lParam);
       if (!from) return 0;
       if (ControlPeer* cp = ControlOfWindow(from); cp && cp->hwnd == from)
-        cp->Command(HIWORD(wParam));
+        cp->OnCommand(HIWORD(wParam));
       return 0;
     }
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       ControlPeer* cp = ControlOfWindow(header->hwndFrom);
-      if (cp && cp->hwnd == header->hwndFrom) cp->Notify(*header);
+      if (cp && cp->hwnd == header->hwndFrom) cp->OnNotify(*header);
       return 0;
     }
     case WM_CONTEXTMENU:

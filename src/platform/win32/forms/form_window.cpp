@@ -1,7 +1,7 @@
 // A form's window: made with its controls and timers, kept in step with the
 // form model, and torn down.
 #include <algorithm>
-#include <stdexcept>
+#include <exception>
 
 #include "platform/win32/fonts.h"
 #include "platform/win32/forms/focus.h"
@@ -38,6 +38,16 @@ FormPeer::FormPeer(FormHost& host, ui::Form& form) : ControlHost(form), host(hos
 
 FormPeer::~FormPeer() = default;
 
+namespace {
+
+// What() is all the guards read; a std::runtime_error would link the
+// runtime's copy-on-write string for this one text.
+struct WindowNotMade : std::exception {
+  const char* what() const noexcept override { return "CreateWindowExW failed"; }
+};
+
+}  // namespace
+
 void FormPeer::CreateWindowAndControls(HWND owner) {
   DWORD style = 0, exStyle = 0;
   FrameStyle(form.borderStyle, style, exStyle);
@@ -50,7 +60,7 @@ void FormPeer::CreateWindowAndControls(HWND owner) {
   hwnd = CreateWindowExW(exStyle, kFormWindowClass, Widen(form.Caption()).c_str(), style,
                          CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, owner,
                          nullptr, host.Instance(), this);
-  if (!hwnd) throw std::runtime_error("CreateWindowExW failed");
+  if (!hwnd) throw WindowNotMade();
   if (const Dpi own = WindowDpi(hwnd); own.value != dpi.value) {
     // Made on a screen of another DPI: the frame at that one.
     dpi = own;

@@ -1,4 +1,5 @@
-// The port's opaque handles and the system's, one into the other.
+// The port's opaque handles and the system's, one into the other: SystemHandle
+// for a call, PortHandleOf for what a call gave.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +8,7 @@
 
 namespace nocturo::win32 {
 
-inline HANDLE H(Handle h) { return reinterpret_cast<HANDLE>(h); }
-inline Handle U(HANDLE h) { return reinterpret_cast<Handle>(h); }
+inline HANDLE SystemHandle(Handle h) { return reinterpret_cast<HANDLE>(h); }
+inline Handle PortHandleOf(HANDLE h) { return reinterpret_cast<Handle>(h); }
 
 }  // namespace nocturo::win32

@@ -13,7 +13,6 @@ namespace nocturo {
 
 static_assert(kMutexAllAccess == MUTEX_ALL_ACCESS);
 static_assert(kErrorAlreadyExists == ERROR_ALREADY_EXISTS);
-static_assert(kVerPlatformWin32s == VER_PLATFORM_WIN32s);
 static_assert(kVerPlatformWin32Windows == VER_PLATFORM_WIN32_WINDOWS);
 static_assert(kVerPlatformWin32Nt == VER_PLATFORM_WIN32_NT);
 static_assert(kTokenAdjustPrivileges == TOKEN_ADJUST_PRIVILEGES);
@@ -31,6 +30,8 @@ static_assert(kEsSystemRequired == ES_SYSTEM_REQUIRED);
 static_assert(kEsDisplayRequired == ES_DISPLAY_REQUIRED);
 static_assert(kEsContinuous == ES_CONTINUOUS);
 static_assert(kErrorNotSupported == ERROR_NOT_SUPPORTED);
+static_assert(kTimeNoSeconds == TIME_NOSECONDS);
+static_assert(kTrayMessage == WM_USER + 1);
 // Missing from mingw-w64's winerror.h; the Windows SDK's gives 722.
 static_assert(kErrorTimerResumeIgnored == 722);
 static_assert(kTh32csSnapProcess == TH32CS_SNAPPROCESS);

@@ -80,12 +80,12 @@ std::optional<PowerCapabilities> Win32OsPort::GetPwrCapabilities() {
   return c;
 }
 
-Handle Win32OsPort::GetCurrentProcess() { return U(::GetCurrentProcess()); }
+Handle Win32OsPort::GetCurrentProcess() { return PortHandleOf(::GetCurrentProcess()); }
 
 bool Win32OsPort::OpenProcessToken(Handle process, std::uint32_t desiredAccess, Handle& token) {
   HANDLE t = nullptr;
-  const BOOL ok = ::OpenProcessToken(H(process), desiredAccess, &t);
-  token = U(t);
+  const BOOL ok = ::OpenProcessToken(SystemHandle(process), desiredAccess, &t);
+  token = PortHandleOf(t);
   return ok != 0;
 }
 
@@ -110,7 +110,7 @@ bool Win32OsPort::AdjustTokenPrivileges(Handle token, bool disableAll,
   next.Privileges[0].Attributes = newState.Attributes;
   TOKEN_PRIVILEGES previous{};
   DWORD length = returnLength ? *returnLength : 0;
-  const BOOL ok = ::AdjustTokenPrivileges(H(token), disableAll, &next, bufferLength,
+  const BOOL ok = ::AdjustTokenPrivileges(SystemHandle(token), disableAll, &next, bufferLength,
                                           previousState ? &previous : nullptr,
                                           returnLength ? &length : nullptr);
   if (previousState) {

@@ -59,16 +59,16 @@ std::string Win32OsPort::ErrorText(std::uint32_t code) {
 
 Handle Win32OsPort::OpenMutexA(std::uint32_t desiredAccess, bool inheritHandle,
                                const std::string& name) {
-  return U(::OpenMutexA(desiredAccess, inheritHandle, name.c_str()));
+  return PortHandleOf(::OpenMutexA(desiredAccess, inheritHandle, name.c_str()));
 }
 
 Handle Win32OsPort::CreateMutexA(bool initialOwner, const std::string& name) {
-  return U(::CreateMutexA(nullptr, initialOwner, name.c_str()));
+  return PortHandleOf(::CreateMutexA(nullptr, initialOwner, name.c_str()));
 }
 
-bool Win32OsPort::ReleaseMutex(Handle mutex) { return ::ReleaseMutex(H(mutex)) != 0; }
+bool Win32OsPort::ReleaseMutex(Handle mutex) { return ::ReleaseMutex(SystemHandle(mutex)) != 0; }
 
-bool Win32OsPort::CloseHandle(Handle handle) { return ::CloseHandle(H(handle)) != 0; }
+bool Win32OsPort::CloseHandle(Handle handle) { return ::CloseHandle(SystemHandle(handle)) != 0; }
 
 void Win32OsPort::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 

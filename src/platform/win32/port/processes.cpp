@@ -46,7 +46,7 @@ bool WalkProcess(const char* name, Handle snapshot, ProcessEntry& entry) {
   // The program asks for the record it knows (296 bytes on 32-bit Windows);
   // the system wants the size of the record it fills on this architecture.
   pe.dwSize = sizeof pe;
-  if (!fn(H(snapshot), &pe)) return false;
+  if (!fn(SystemHandle(snapshot), &pe)) return false;
   entry.th32ProcessID = pe.th32ProcessID;
   entry.szExeFile.assign(pe.szExeFile, strnlen(pe.szExeFile, sizeof pe.szExeFile));
   return true;
@@ -57,7 +57,7 @@ bool WalkProcess(const char* name, Handle snapshot, ProcessEntry& entry) {
 Handle Win32OsPort::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {
   auto fn = Kernel32<SnapshotFn>("CreateToolhelp32Snapshot");
   if (!fn) return kInvalidHandleValue;
-  return U(fn(flags, processId));
+  return PortHandleOf(fn(flags, processId));
 }
 
 bool Win32OsPort::Process32First(Handle snapshot, ProcessEntry& entry) {
@@ -70,11 +70,11 @@ bool Win32OsPort::Process32Next(Handle snapshot, ProcessEntry& entry) {
 
 Handle Win32OsPort::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                                 std::uint32_t processId) {
-  return U(::OpenProcess(desiredAccess, inheritHandle, processId));
+  return PortHandleOf(::OpenProcess(desiredAccess, inheritHandle, processId));
 }
 
 bool Win32OsPort::TerminateProcess(Handle process, std::uint32_t exitCode) {
-  return ::TerminateProcess(H(process), exitCode) != 0;
+  return ::TerminateProcess(SystemHandle(process), exitCode) != 0;
 }
 
 }  // namespace nocturo::win32

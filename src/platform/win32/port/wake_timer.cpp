@@ -31,7 +31,7 @@ bool Win32OsPort::LocalFileTimeToFileTime(const FileTime& local, FileTime& utc) 
 }
 
 Handle Win32OsPort::CreateWaitableTimerA(bool manualReset) {
-  return U(::CreateWaitableTimerA(nullptr, manualReset, nullptr));
+  return PortHandleOf(::CreateWaitableTimerA(nullptr, manualReset, nullptr));
 }
 
 bool Win32OsPort::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t period,
@@ -41,11 +41,11 @@ bool Win32OsPort::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int3
   // A success leaves the last error alone unless the system will not wake
   // for the timer; an earlier call's error must not pass for that.
   ::SetLastError(ERROR_SUCCESS);
-  return ::SetWaitableTimer(H(timer), &due, period, nullptr, nullptr, resume) != 0;
+  return ::SetWaitableTimer(SystemHandle(timer), &due, period, nullptr, nullptr, resume) != 0;
 }
 
 std::uint32_t Win32OsPort::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
-  return ::WaitForSingleObject(H(handle), milliseconds);
+  return ::WaitForSingleObject(SystemHandle(handle), milliseconds);
 }
 
 namespace {
@@ -64,8 +64,7 @@ using PowerReadValueIndexFn = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, con
 WakeTimerSetting Win32OsPort::ReadAllowWakeTimers() {
   WakeTimerSetting setting;
   SYSTEM_POWER_STATUS power{};
-  // An unknown line status (255) counts as mains: the plan's AC value.
-  setting.onBattery = ::GetSystemPowerStatus(&power) && power.ACLineStatus == 0;
+  setting.onBattery = ::GetSystemPowerStatus(&power) && OnBatteryOfLineStatus(power.ACLineStatus);
 
   const auto getActive = FromDll<PowerGetActiveSchemeFn>(L"powrprof.dll", "PowerGetActiveScheme");
   const auto read = FromDll<PowerReadValueIndexFn>(
@@ -76,7 +75,7 @@ WakeTimerSetting Win32OsPort::ReadAllowWakeTimers() {
   const OwnedLocal<GUID> ownedScheme(scheme);
   DWORD value = 0;
   const DWORD status = read(nullptr, scheme, &kSleepSubgroup, &kAllowWakeTimers, &value);
-  if (status == ERROR_SUCCESS && value <= 2) setting.allowed = static_cast<WakeTimers>(value);
+  if (status == ERROR_SUCCESS) setting.allowed = WakeTimersOfPlanValue(value);
   return setting;
 }
 

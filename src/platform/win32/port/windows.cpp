@@ -15,7 +15,7 @@
 namespace nocturo::win32 {
 namespace {
 
-HWND W(Handle h) { return reinterpret_cast<HWND>(h); }
+HWND HwndOf(Handle h) { return reinterpret_cast<HWND>(h); }
 
 struct RunningCopy {
   DWORD self = 0;
@@ -72,22 +72,22 @@ bool Win32OsPort::CancelRunningCopy() {
 bool Win32OsPort::ShutdownBlockReasonCreate(Handle hwnd, const std::string& reason) {
   using CreateFn = BOOL(WINAPI*)(HWND, LPCWSTR);
   const auto create = FromDll<CreateFn>(L"user32.dll", "ShutdownBlockReasonCreate");
-  return create && create(W(hwnd), Widen(reason).c_str()) != FALSE;
+  return create && create(HwndOf(hwnd), Widen(reason).c_str()) != FALSE;
 }
 
 bool Win32OsPort::ShutdownBlockReasonDestroy(Handle hwnd) {
   using DestroyFn = BOOL(WINAPI*)(HWND);
   const auto destroy = FromDll<DestroyFn>(L"user32.dll", "ShutdownBlockReasonDestroy");
-  return destroy && destroy(W(hwnd)) != FALSE;
+  return destroy && destroy(HwndOf(hwnd)) != FALSE;
 }
 
 void Win32OsPort::TurnDisplayOff(Handle hwnd) {
-  ::SendMessageW(W(hwnd), WM_SYSCOMMAND, SC_MONITORPOWER, kMonitorPowerOff);
+  ::SendMessageW(HwndOf(hwnd), WM_SYSCOMMAND, SC_MONITORPOWER, kMonitorPowerOff);
 }
 
 bool Win32OsPort::SetWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int cx, int cy,
                                std::uint32_t flags) {
-  return ::SetWindowPos(W(hwnd), W(insertAfter), x, y, cx, cy, flags) != FALSE;
+  return ::SetWindowPos(HwndOf(hwnd), HwndOf(insertAfter), x, y, cx, cy, flags) != FALSE;
 }
 
 }  // namespace nocturo::win32

@@ -1,9 +1,9 @@
-#include "defaults/ini_file.h"
+#include "settings/ini_file.h"
 
 #include <optional>
 #include <utility>
 
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 
 namespace nocturo {
 namespace {

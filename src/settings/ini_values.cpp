@@ -1,4 +1,4 @@
-#include "defaults/ini_values.h"
+#include "settings/ini_values.h"
 
 #include <algorithm>
 #include <functional>

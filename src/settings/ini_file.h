@@ -14,7 +14,7 @@
 
 #include "core/datetime.h"
 #include "core/locale_format.h"
-#include "defaults/file_encoding.h"
+#include "settings/file_encoding.h"
 
 namespace nocturo {
 
@@ -56,8 +56,6 @@ class IniFile {
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   // The time of day of the value, in the locale's long time format.
   void WriteTime(std::string_view section, std::string_view key, TDateTime value);
-
-  const LocaleFormat& locale() const { return locale_; }
 
  private:
   enum class Kind { Nothing, Section, Entry, Other };

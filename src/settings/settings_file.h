@@ -1,5 +1,5 @@
 // The settings file: where it lies, its sections, keys and built-in values
-// beyond the six defaults (defaults/defaults.h), and the in-memory INI object
+// beyond the six defaults (settings/defaults.h), and the in-memory INI object
 // on it that the start-up reads and the defaults dialog writes.
 //
 // Writing, as the defaults dialog does it:
@@ -17,12 +17,13 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/datetime.h"
-#include "defaults/ini_file.h"
+#include "settings/ini_file.h"
 #include "platform/os_port.h"
 
 namespace nocturo {
@@ -47,8 +48,10 @@ std::string BackupReadNotice(const std::string& iniPath);
 std::string SettingsBackupPath(const std::string& iniPath);
 
 // The file exists but cannot be read, or cannot be written; the message
-// names its full path, and why where the system says why.
-class SettingsFileError : public std::runtime_error {
+// names its full path, and why where the system says why. On std::exception
+// with its own text: std::runtime_error would link the runtime's second
+// (copy-on-write) string for its message.
+class SettingsFileError : public std::exception {
  public:
   // `reason`: the system's words for what failed, on a line of their own
   // after the message; none when empty.
@@ -65,8 +68,11 @@ class SettingsFileError : public std::runtime_error {
   // The file is marked read-only, which says the user wants it as it is.
   static SettingsFileError ReadOnly(const std::string& path);
 
+  const char* what() const noexcept override { return message_.c_str(); }
+
  private:
-  explicit SettingsFileError(const std::string& message) : std::runtime_error(message) {}
+  explicit SettingsFileError(std::string message) : message_(std::move(message)) {}
+  std::string message_;
 };
 
 // The INI object on a file, with the user's time format and the system's
@@ -95,9 +101,12 @@ class MemIniFile : public IniFile {
   bool ReadFromBackup() const { return fromBackup_; }
 
  private:
-  class SystemCodePage : public CodePage {
+  // The system's conversions between UTF-8 and code page 932 (whatever the
+  // system's own ANSI code page): a file in Unicode is read and written as
+  // the Japanese one it stands for.
+  class CodePage932 : public CodePage {
    public:
-    explicit SystemCodePage(OsPort& os) : os_(os) {}
+    explicit CodePage932(OsPort& os) : os_(os) {}
     std::optional<std::string> FromUnicode(std::string_view utf8) override;
     std::string ToUnicode(std::string_view bytes) override;
 
@@ -115,7 +124,7 @@ class MemIniFile : public IniFile {
 
   OsPort& os_;
   std::string path_;
-  SystemCodePage codePage_;
+  CodePage932 codePage_;
   bool existed_ = false;
   bool fromBackup_ = false;
   std::string loaded_;  // the bytes as loaded: the previous content of a save in place

@@ -1,6 +1,6 @@
-#include "defaults/defaults.h"
+#include "settings/defaults.h"
 
-#include "defaults/ini_file.h"
+#include "settings/ini_file.h"
 
 namespace nocturo {
 namespace {

@@ -1,4 +1,4 @@
-#include "defaults/file_encoding.h"
+#include "settings/file_encoding.h"
 
 #include <algorithm>
 #include <cstdint>

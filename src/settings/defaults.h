@@ -9,7 +9,6 @@
 #include <variant>
 
 #include "core/datetime.h"
-#include "main/actions.h"
 
 namespace nocturo {
 
@@ -18,6 +17,11 @@ class IniFile;
 // The sections that hold the six; the settings file has others.
 inline constexpr const char* kSectionDefault = "default";
 inline constexpr const char* kSectionWakeup = "wakeup";
+
+// The command a file without one stands for: the code of an action of the
+// main window's table (main/actions.h) that the defaults dialog offers; a
+// test holds the two together.
+inline constexpr const char* kDefaultCommand = "shutdown";
 
 // The two modes of a time: a duration counted from now, and a time of day.
 // A mode other than kModeAfter counts as a time of day.
@@ -53,7 +57,7 @@ using TimeDefault = DefaultEntry<TDateTime>;
 // In the order the defaults dialog writes them, which is their order in a
 // file it makes.
 inline constexpr std::variant<TextDefault, CountDefault, TimeDefault> kDefaultEntries[] = {
-    TextDefault{&Defaults::DefCommand, kSectionDefault, "command", "command", kShutdown},
+    TextDefault{&Defaults::DefCommand, kSectionDefault, "command", "command", kDefaultCommand},
     CountDefault{&Defaults::DefCount, kSectionDefault, "count", "Count", 15},
     TimeDefault{&Defaults::DefTime, kSectionDefault, "time", "Time",
                 30.0 * kMsPerMinute / kMsPerDay},  // 0:30:00

@@ -1,4 +1,4 @@
-#include "defaults/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <utility>
 
@@ -58,11 +58,11 @@ SettingsFileError SettingsFileError::ReadOnly(const std::string& path) {
   return SettingsFileError("ファイル " + path + " は読み取り専用のため書き込めません");
 }
 
-std::optional<std::string> MemIniFile::SystemCodePage::FromUnicode(std::string_view utf8) {
+std::optional<std::string> MemIniFile::CodePage932::FromUnicode(std::string_view utf8) {
   return os_.Utf8ToCodePageExact(kShiftJisCodePage, std::string(utf8));
 }
 
-std::string MemIniFile::SystemCodePage::ToUnicode(std::string_view bytes) {
+std::string MemIniFile::CodePage932::ToUnicode(std::string_view bytes) {
   return os_.CodePageToUtf8(kShiftJisCodePage, std::string(bytes));
 }
 
