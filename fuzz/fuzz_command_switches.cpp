@@ -57,6 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.Wakes()) FUZZ_CHECK(r.Arms() && (r.action == "/sus" || r.action == "/h"), context());
   if (r.cancel) FUZZ_CHECK(r.action.empty() && !r.Arms() && args.size() == 2, context());
   if (!r.strict) FUZZ_CHECK(!r.Arms() && !r.Wakes() && !r.cancel, context());
+  // One target: a moment or one condition, each value in its range; a wake
+  // only with a moment.
+  const int targets = (r.HasMoment() ? 1 : 0) + (r.afterExit ? 1 : 0) + (r.idleMinutes ? 1 : 0) +
+                      (r.quietMinutes ? 1 : 0) + (r.batteryPercent ? 1 : 0);
+  FUZZ_CHECK(targets <= 1, context() + ": more than one target");
+  if (r.Wakes()) FUZZ_CHECK(r.HasMoment(), context());
+  for (const auto& v : {r.idleMinutes, r.quietMinutes})
+    if (v) FUZZ_CHECK(*v >= 1 && *v <= nocturo::kMaxConditionMinutes, context());
+  if (r.batteryPercent)
+    FUZZ_CHECK(*r.batteryPercent >= 1 && *r.batteryPercent <= nocturo::kMaxBatteryPercent,
+               context());
+  if (r.afterExit) FUZZ_CHECK(!r.afterExit->empty() && r.afterExit->front() != '/', context());
 
   const nocturo::TDateTime from = nocturo::EncodeDateTime(2027, 1, 2, 22, 0, 30);
   for (const auto* m : {r.at ? &*r.at : nullptr, r.wake ? &*r.wake : nullptr}) {

@@ -20,6 +20,9 @@
 #     (see below); beside it the floor and the minimal window, each with a
 #     bare one-second timer.
 # The runs alternate the three programs, NOC_BENCH_RUNS (7) of each.
+# With --conditions it measures only the armed waits: the moment (a year
+# ahead) and each condition (a running notepad's end, 1440 minutes without
+# input, 1440 quiet minutes of the network), NOC_BENCH_IDLE seconds each.
 # With --long-wait MINUTES it measures only a schedule armed that long ahead:
 # the first and last minute of the wait, memory, handles and GUI objects at
 # both ends, and the count-down's lateness (see long_wait_run).
@@ -38,9 +41,14 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 
 long_wait=
+conditions=
 openings=
 while (($#)); do
   case $1 in
+    --conditions)
+      conditions=1
+      shift
+      ;;
     --dialog-openings)
       openings=${2:-}
       [[ $openings =~ ^[1-9][0-9]*$ ]] || { echo "bench: --dialog-openings takes a count" >&2; exit 2; }
@@ -52,7 +60,7 @@ while (($#)); do
       shift 2
       ;;
     *)
-      echo "usage: scripts/bench.sh [--long-wait MINUTES | --dialog-openings N]" >&2
+      echo "usage: scripts/bench.sh [--long-wait MINUTES | --conditions | --dialog-openings N]" >&2
       exit 2
       ;;
   esac
@@ -318,8 +326,85 @@ long_wait_run() {
   echo "(GetGuiResources: - where the system does not answer; Wine's is a stub)"
 }
 
+# ---- the conditions ---------------------------------------------------------
+# --conditions: each kind armed through the controls as a user does it (the
+# list of kinds by a click and the keys, the value typed), then idle_cost.
+# The battery cannot be armed under Wine (no battery): it is left out.
+condition_arm() {  # ROW VALUE
+  local main=('--class' '!#32770') ox oy i
+  read -r ox oy < <(drv "${main[@]}" origin Nocturo)
+  xdotool mousemove $((ox + 76)) $((oy + 214)) click 1
+  sleep 0.4
+  local keys=(Home)
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key --delay 60 "${keys[@]}" Return
+  sleep 0.4
+  if [ "$1" = 1 ]; then
+    for ((i = 0; i < 12; i++)); do
+      drv "${main[@]}" text Nocturo 'ComboBox[1]' | grep -q '^notepad.exe' && break
+      drv "${main[@]}" focus Nocturo 'ComboBox[1]' >/dev/null
+      xdotool key Down
+      sleep 0.3
+    done
+    drv "${main[@]}" text Nocturo 'ComboBox[1]' | grep -q '^notepad.exe' || die "notepad is not in the list"
+  elif [ -n "$2" ]; then
+    xdotool mousemove $((ox + 165)) $((oy + 214)) click 1 key End BackSpace BackSpace BackSpace BackSpace
+    xdotool type --delay 30 -- "$2"
+  fi
+  drv "${main[@]}" click Nocturo 設定 >/dev/null || die "no button 設定"
+  for ((i = 0; i < 100; i++)); do
+    drv "${main[@]}" text Nocturo 停止 >/dev/null && break
+    sleep 0.05
+  done
+  drv "${main[@]}" text Nocturo 停止 >/dev/null || die "arming did not turn 設定 into 停止"
+}
+conditions_run() {
+  local main=('--class' '!#32770') name row value pad
+  local -a cost
+  noc_exec_clean "$NOC_WINE" notepad </dev/null >>"$log" 2>&1 &
+  pad=$!
+  sleep 2
+  echo
+  echo "armed waits over ${idle} s each; $("$NOC_WINE" --version), Xvfb; $(nproc) cores; commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
+  printf '%-34s %10s %12s %10s %10s %8s\n' "" "CPU, %" "schedstat, %" "wake-ups/s" "vol. cs/s" "threads"
+  for name in "moment, a year ahead" "notepad.exe ends" "1440 min without input" "network quiet 1440 min"; do
+    case $name in
+      moment*) row=0 value= ;;
+      notepad*) row=1 value= ;;
+      1440*) row=2 value=1440 ;;
+      network*) row=3 value=1440 ;;
+    esac
+    echo "armed: $name, ${idle} s..." >&2
+    noc_exec_clean "$NOC_WINE" "$work/nocturo.exe" </dev/null >>"$log" 2>&1 &
+    app=$!
+    drv "${main[@]}" wait Nocturo 30000 >/dev/null || die "no main window"
+    if [ "$row" = 0 ]; then
+      drv "${main[@]}" editdt Nocturo 'SysDateTimePick32[0]' "$(date -d '+1 year' '+%Y-%m-%d %H:%M:%S.000')" \
+        >/dev/null || die "the date picker did not take the date"
+    fi
+    condition_arm "$row" "$value"
+    xdotool mousemove 1000 740
+    read -r -a cost < <(idle_cost "$app")
+    drv "${main[@]}" text Nocturo 停止 >/dev/null || die "the schedule did not stay armed"
+    printf '%-34s %10s %12s %10s %10s %8s\n' "$name" "${cost[0]}" "${cost[4]}" "${cost[1]}" "${cost[2]}" \
+      "${cost[5]}"
+    drv "${main[@]}" restore Nocturo >/dev/null || true
+    sleep 1
+    drv "${main[@]}" click Nocturo 停止 >/dev/null || true
+    sleep 0.5
+    drv "${main[@]}" close Nocturo >/dev/null || true
+    end_app "$app"
+  done
+  kill "$pad" 2>/dev/null || true
+  echo "(the battery cannot be armed under Wine, which has none)"
+}
+
 if [ -n "$long_wait" ]; then
   long_wait_run
+  exit 0
+fi
+if [ -n "$conditions" ]; then
+  conditions_run
   exit 0
 fi
 

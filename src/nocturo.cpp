@@ -10,7 +10,7 @@ namespace {
 // A wake given with its date must come after the target it wakes from: a
 // line that says otherwise is refused with the others.
 std::optional<CommandLineError> WakeBeforeTarget(OsPort& os, const CommandRequest& request) {
-  if (!request.wake || !request.wake->hasDate || !request.Arms()) return std::nullopt;
+  if (!request.wake || !request.wake->hasDate || !request.HasMoment()) return std::nullopt;
   const TDateTime now = SystemTimeToDateTime(os.GetLocalTime());
   const TDateTime target =
       request.at

@@ -79,6 +79,30 @@ std::optional<std::int32_t> ReadMinutes(SwitchValues& values) {
   return text ? ParseSwitchMinutes(*text) : std::nullopt;
 }
 
+// Digits only, from 1 to `max`.
+std::optional<std::int32_t> ReadWhole(SwitchValues& values, std::int32_t max) {
+  const auto text = values.Take();
+  if (!text || !Digits(*text) || text->size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : *text) value = value * 10 + (c - '0');
+  if (value < 1 || value > max) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+// An image name ("notepad.exe"), or a process id (digits, up to 2^32 - 1);
+// not another switch.
+std::optional<std::string> ReadProgram(SwitchValues& values) {
+  const auto text = values.Take();
+  if (!text || text->empty() || text->front() == '/') return std::nullopt;
+  if (Digits(*text)) {
+    if (text->size() > 10) return std::nullopt;
+    std::int64_t pid = 0;
+    for (char c : *text) pid = pid * 10 + (c - '0');
+    if (pid < 1 || pid > 0xFFFFFFFFll) return std::nullopt;
+  }
+  return std::string(*text);
+}
+
 // One row per switch that may follow the action: its name, the form the
 // message asks for, and the reader that fills the request (false: the
 // values did not read). A switch is one row and its reader.
@@ -102,6 +126,20 @@ constexpr SwitchRow kSwitches[] = {
      [](SwitchValues& v, CommandRequest& r) {
        return (r.wakeInMinutes = ReadMinutes(v)).has_value();
      }},
+    {"/afterexit", "/afterexit イメージ名またはプロセスID（例: /afterexit notepad.exe）",
+     [](SwitchValues& v, CommandRequest& r) { return (r.afterExit = ReadProgram(v)).has_value(); }},
+    {"/idle", "/idle 分（1～1440 の整数。操作がなくなってからの分数。例: /idle 30）",
+     [](SwitchValues& v, CommandRequest& r) {
+       return (r.idleMinutes = ReadWhole(v, kMaxConditionMinutes)).has_value();
+     }},
+    {"/netquiet", "/netquiet 分（1～1440 の整数。ダウンロードが終わってからの分数。例: /netquiet 5）",
+     [](SwitchValues& v, CommandRequest& r) {
+       return (r.quietMinutes = ReadWhole(v, kMaxConditionMinutes)).has_value();
+     }},
+    {"/battery", "/battery パーセント（1～99 の整数。例: /battery 10）",
+     [](SwitchValues& v, CommandRequest& r) {
+       return (r.batteryPercent = ReadWhole(v, kMaxBatteryPercent)).has_value();
+     }},
 };
 
 constexpr const char* kCancelSwitch = "/cancel";
@@ -109,6 +147,8 @@ constexpr const char* kCancelExpected = "/cancel（ほかの引数なしで）";
 constexpr const char* kActionExpected =
     "はじめに /l、/r、/sd、/sus、/h のどれか（例: /sd /at 23:30、/r /in 90）";
 constexpr const char* kOneTargetExpected = "/at か /in のどちらか一つ";
+constexpr const char* kOneConditionExpected =
+    "/at、/in、/afterexit、/idle、/netquiet、/battery のどれか一つ";
 constexpr const char* kOneWakeExpected = "/wake か /wakein のどちらか一つ";
 constexpr const char* kWakeNeedsTargetExpected = "/wake と /wakein は /at か /in のあと";
 constexpr const char* kWakeNeedsSleepExpected = "/wake と /wakein は /sus か /h のあと";
@@ -155,6 +195,7 @@ ParsedCommandLine ParseStrict(const std::vector<std::string>& args,
   request.action = first;
 
   std::vector<const SwitchRow*> seen;
+  std::vector<std::string> spelled;  // each seen switch as the line has it
   std::size_t next = 2;
   while (next < args.size()) {
     const std::string name = LowerAscii(args[next]);
@@ -165,15 +206,26 @@ ParsedCommandLine ParseStrict(const std::vector<std::string>& args,
     if (std::find(seen.begin(), seen.end(), row) != seen.end())
       return Fail(request, taken, std::string(row->name) + " は一度だけ");
     seen.push_back(row);
+    spelled.push_back(taken);
     SwitchValues values(args, next, taken);
     if (!row->read(values, request)) return Fail(request, taken, row->expected);
   }
 
   if (request.at && request.inMinutes) return Fail(request, "/in", kOneTargetExpected);
+  // The first condition named after another target is the one refused.
+  if (request.HasCondition()) {
+    int targets = request.HasMoment() ? 1 : 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      const std::string_view n = seen[i]->name;
+      if (n != "/afterexit" && n != "/idle" && n != "/netquiet" && n != "/battery") continue;
+      if (++targets > 1) return Fail(request, spelled[i], kOneConditionExpected);
+    }
+  }
   if (request.wake && request.wakeInMinutes) return Fail(request, "/wakein", kOneWakeExpected);
   const char* wakeName = request.wake ? "/wake" : "/wakein";
   if (request.Wakes() && !action->wakes) return Fail(request, wakeName, kWakeNeedsSleepExpected);
-  if (request.Wakes() && !request.Arms()) return Fail(request, wakeName, kWakeNeedsTargetExpected);
+  if (request.Wakes() && !request.HasMoment())
+    return Fail(request, wakeName, kWakeNeedsTargetExpected);
   return {request, std::nullopt};
 }
 

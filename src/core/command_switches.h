@@ -17,6 +17,11 @@ namespace nocturo {
 
 // The longest wait a switch takes in minutes: a hundred years of 365 days.
 inline constexpr std::int32_t kMaxSwitchMinutes = 52'560'000;
+// The conditions' values: minutes of no input or of a quiet network (up to a
+// day), and the battery's per cent. The main window's table of the kinds
+// takes its ranges from here.
+inline constexpr std::int32_t kMaxConditionMinutes = 1440;
+inline constexpr std::int32_t kMaxBatteryPercent = 99;
 
 // A moment as the command line gives it: a time of day, with or without a
 // date. Without one it is the next time the clock shows that time.
@@ -47,9 +52,20 @@ struct CommandRequest {
   std::optional<std::int32_t> inMinutes;
   std::optional<SwitchMoment> wake;
   std::optional<std::int32_t> wakeInMinutes;
+  // A condition instead of a moment (/afterexit, /idle, /netquiet,
+  // /battery): at most one of them, and neither /at nor /in with it.
+  std::optional<std::string> afterExit;  // an image name or a process id, as given
+  std::optional<std::int32_t> idleMinutes;
+  std::optional<std::int32_t> quietMinutes;
+  std::optional<std::int32_t> batteryPercent;
 
+  bool HasMoment() const { return at.has_value() || inMinutes.has_value(); }
+  bool HasCondition() const {
+    return afterExit.has_value() || idleMinutes.has_value() || quietMinutes.has_value() ||
+           batteryPercent.has_value();
+  }
   // A schedule is armed at start, without the count-down.
-  bool Arms() const { return at.has_value() || inMinutes.has_value(); }
+  bool Arms() const { return HasMoment() || HasCondition(); }
   bool Wakes() const { return wake.has_value() || wakeInMinutes.has_value(); }
 };
 

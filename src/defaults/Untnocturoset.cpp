@@ -9,6 +9,7 @@
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
+#include "main/condition_settings.h"
 
 namespace nocturo {
 
@@ -31,10 +32,19 @@ int ItemOf(const std::vector<const Action*>& actions, const std::string& code) {
   return -1;
 }
 
+// The one row the conditions add below the group box.
+constexpr int kConditionRowHeight = 28;
+
+std::vector<std::string> ConditionItems() {
+  std::vector<std::string> items;
+  for (const ConditionKindRow& row : ConditionKinds()) items.push_back(row.item);
+  return items;
+}
+
 }  // namespace
 
 TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
-    : Form("frmnocturoSet", "Nocturo", 222, 223),
+    : Form("frmnocturoSet", "Nocturo", 222, 223 + kConditionRowHeight),
       GB01("GB01", this, Rect{0, 0, 222, 177}, 0, "デフォルト設定"),
       LblCnt1("LblCnt1", &GB01, Rect{10, 150, 77, 12}, "カウントダウン："),
       CB01("CB01", &GB01, Rect{45, 20, 170, 20}, 0, ItemsOf(DefaultableActions())),
@@ -52,8 +62,16 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
       RB02("RB02", &Pnl01, Rect{80, 0, 89, 20}, 1, "経過時間"),
       RB03("RB03", &Pnl02, Rect{0, 0, 89, 20}, 0, "指定時刻"),
       RB04("RB04", &Pnl02, Rect{80, 0, 89, 20}, 1, "経過時間"),
-      BtnOK("BtnOK", this, Rect{52, 187, 70, 25}, 1, "設定", ui::ButtonKind::OK),
-      BtnCancel("BtnCancel", this, Rect{128, 187, 89, 25}, 2, "キャンセル", ui::ButtonKind::Cancel),
+      PnlCond("PnlCond", this, Rect{0, 177, 222, kConditionRowHeight}, 1),
+      LblCond("LblCond", &PnlCond, Rect{10, 8, 30, 12}, "条件："),
+      CmbCond("CmbCond", &PnlCond, Rect{45, 4, 130, 20}, 0, ConditionItems()),
+      EdtCond("EdtCond", &PnlCond, Rect{178, 4, 27, 20}, 1, ""),
+      LblCondUnit("LblCondUnit", &PnlCond, Rect{207, 8, 14, 12}, ""),
+      EdtProgram("EdtProgram", &PnlCond, Rect{178, 4, 40, 20}, 2, ""),
+      BtnOK("BtnOK", this, Rect{52, 187 + kConditionRowHeight, 70, 25}, 2, "設定",
+            ui::ButtonKind::OK),
+      BtnCancel("BtnCancel", this, Rect{128, 187 + kConditionRowHeight, 89, 25}, 3, "キャンセル",
+                ui::ButtonKind::Cancel),
       main_(main) {
   // Created with no owner: the main window stands in for it when centring.
   position = ui::FormPosition::OwnerFormCenter;
@@ -64,6 +82,9 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
   DTPTime.labelledBy = &Lbl02;
   DTPWakeTime.labelledBy = &Lbl03;
   EdtCnt.labelledBy = &LblCnt1;
+  CmbCond.labelledBy = &LblCond;
+  CmbCond.droppedWidth = 160;
+  EdtProgram.accessibleName = RowOf(ConditionKind::ProgramEnds).valueName;
 
   // As the form loads: the second item, the time-of-day modes, 0:30.
   CB01.SetItemIndex(ItemOf(DefaultableActions(), kShutdown));
@@ -75,6 +96,7 @@ TfrmnocturoSet::TfrmnocturoSet(Tfrmnocturo& main)
   for (ui::RadioButton* rb : {&RB01, &RB02, &RB03, &RB04})
     rb->OnClick = [this](ui::Control& sender) { RB01Click(sender); };
   EdtCnt.OnExit = [this](ui::Control&) { EdtCntExit(); };
+  CmbCond.OnChange = [this](ui::Control&) { CmbCondChange(); };
   BtnOK.OnClick = [this](ui::Control&) { BtnOKClick(); };
   // Its OnCreate runs while the dialog is made.
   FormCreate();
@@ -88,6 +110,30 @@ void TfrmnocturoSet::FormCreate() {
   if (main_.DefWakeMode == kModeAfter) RB04.SetChecked(true);
   DTPTime.SetTime(main_.DefTime);
   DTPWakeTime.SetTime(main_.DefWakeTime);
+  condition_ = main_.DefCondition;
+  EdtProgram.SetText(condition_.program);
+  ShowCondition();
+}
+
+void TfrmnocturoSet::ShowCondition() {
+  const ConditionKindRow& row = RowOf(condition_.kind);
+  CmbCond.SetItemIndex(static_cast<int>(&row - ConditionKinds().data()));
+  const bool hasValue = row.max > 0;
+  EdtCond.SetVisible(hasValue);
+  LblCondUnit.SetVisible(hasValue);
+  EdtProgram.SetVisible(condition_.kind == ConditionKind::ProgramEnds);
+  if (hasValue) EdtCond.SetText(std::to_string(ValueOf(condition_)));
+  LblCondUnit.SetCaption(row.unit);
+  EdtCond.accessibleName = *row.valueName ? row.valueName : "条件の値";
+}
+
+void TfrmnocturoSet::CmbCondChange() {
+  const int index = CmbCond.ItemIndex();
+  if (index < 0 || index >= static_cast<int>(ConditionKinds().size())) return;
+  if (std::int32_t* value = ValueSlot(condition_))
+    if (auto typed = ParseConditionValue(condition_.kind, EdtCond.Text())) *value = *typed;
+  condition_.kind = ConditionKinds()[static_cast<std::size_t>(index)].kind;
+  ShowCondition();
 }
 
 void TfrmnocturoSet::RB01Click(ui::Control& sender) {
@@ -118,6 +164,21 @@ void TfrmnocturoSet::BtnOKClick() {
     SetFocus(EdtCnt);
     return;
   }
+  // The condition's value too: a bad one keeps the dialog open, nothing
+  // written.
+  if (std::int32_t* value = ValueSlot(condition_)) {
+    const auto typed = ParseConditionValue(condition_.kind, EdtCond.Text());
+    if (!typed) {
+      SetModalResult(ui::ModalResult::None);
+      const ConditionKindRow& row = RowOf(condition_.kind);
+      main_.app().ShowMessage(std::string(row.valueName) + "は " + std::to_string(row.min) +
+                              " から " + std::to_string(row.max) + " までの数で入れてください。");
+      SetFocus(EdtCond);
+      return;
+    }
+    *value = *typed;
+  }
+  condition_.program = EdtProgram.Text();
   MemIniFile ini(main_.os(), SettingsPath(main_.os().ModuleFileName()));
   const std::vector<const Action*> actions = DefaultableActions();
   const int item = CB01.ItemIndex();
@@ -131,7 +192,13 @@ void TfrmnocturoSet::BtnOKClick() {
       .DefWakeMode = RB03.Checked() ? kModeJust : kModeAfter,
   };
   WriteDefaults(ini, written);
+  // A file that never had the section gets it only when a condition is
+  // chosen: saving the moment changes no more of the file than before.
+  if (condition_.kind != ConditionKind::Moment ||
+      ini.ReadString(kSectionCondition, kKeyKind, "") != "")
+    WriteCondition(ini, condition_);
   ini.UpdateFile();
+  main_.DefCondition = condition_;
 
   // The new values show at the next opening; the running schedule keeps its
   // own until the next start.

@@ -2,6 +2,7 @@
 // written back; the running schedule is not touched.
 #pragma once
 
+#include "main/condition.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -33,16 +34,28 @@ class TfrmnocturoSet : public ui::Form {
   ui::RadioButton RB02;
   ui::RadioButton RB03;
   ui::RadioButton RB04;
+  // What the schedule waits for by default, below the group box: the kind,
+  // and its value or program.
+  ui::Panel PnlCond;
+  ui::Label LblCond;
+  ui::ComboBox CmbCond;
+  ui::Edit EdtCond;
+  ui::Label LblCondUnit;
+  ui::Edit EdtProgram;
   ui::Button BtnOK;
   ui::Button BtnCancel;
 
   void FormCreate();
+  void CmbCondChange();
   void RB01Click(ui::Control& sender);
   void EdtCntExit();
   void BtnOKClick();
 
  private:
+  void ShowCondition();
   Tfrmnocturo& main_;
+  // The default condition as the dialog edits it.
+  Condition condition_;
 };
 
 }  // namespace nocturo

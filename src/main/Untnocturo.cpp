@@ -17,6 +17,14 @@ using ui::Rect;
 
 namespace {
 constexpr const char* kDateFormat = "yyyy/MM/dd";
+// The one row the conditions add below the group box: the window grows by it.
+constexpr int kConditionRowHeight = 28;
+
+std::vector<std::string> ConditionItems() {
+  std::vector<std::string> items;
+  for (const ConditionKindRow& row : ConditionKinds()) items.push_back(row.item);
+  return items;
+}
 
 const char* CaptionOf(ui::RadioButton Tfrmnocturo::*radio) {
   return ActionOfRadio(radio)->radioCaption;
@@ -24,7 +32,7 @@ const char* CaptionOf(ui::RadioButton Tfrmnocturo::*radio) {
 }  // namespace
 
 Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
-    : Form("frmnocturo", "Nocturo", 222, 235),
+    : Form("frmnocturo", "Nocturo", 222, 235 + kConditionRowHeight),
       GroupBox1("GroupBox1", this, Rect{0, 0, 222, 200}, 0, "予定時間"),
       DTPDate("DTPDate", &GroupBox1, Rect{10, 15, 105, 20}, 0, PickerKind::Date, kDateFormat),
       DTPTime("DTPTime", &GroupBox1, Rect{120, 15, 90, 20}, 1, PickerKind::Time, kTimeOfDayFormat),
@@ -43,7 +51,12 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       Chk02("Chk02", &GroupBox1, Rect{15, 160, 81, 17}, 12, "今すぐ実行"),
       BtnDef("BtnDef", &GroupBox1, Rect{126, 165, 85, 25}, 13, "デフォルト設定"),
       RB07("RB07", &GroupBox1, Rect{144, 72, 73, 17}, 14, CaptionOf(&Tfrmnocturo::RB07)),
-      Pnl01("Pnl01", this, Rect{0, 200, 222, 35}, 1),
+      PnlCond("PnlCond", this, Rect{0, 200, 222, kConditionRowHeight}, 1),
+      CmbCond("CmbCond", &PnlCond, Rect{10, 4, 132, 20}, 0, ConditionItems()),
+      EdtCond("EdtCond", &PnlCond, Rect{146, 4, 38, 20}, 1, ""),
+      LblCondUnit("LblCondUnit", &PnlCond, Rect{188, 8, 24, 12}, ""),
+      CmbProgram("CmbProgram", &PnlCond, Rect{146, 4, 66, 20}, 2, {}),
+      Pnl01("Pnl01", this, Rect{0, 200 + kConditionRowHeight, 222, 35}, 2),
       BtnOK("BtnOK", &Pnl01, Rect{85, 5, 60, 25}, 0, "設定", ui::ButtonKind::OK),
       BtnCancel("BtnCancel", &Pnl01, Rect{160, 5, 60, 25}, 1, "終了", ui::ButtonKind::Cancel),
       Timer1("Timer1"),
@@ -51,6 +64,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
       PopupTime1("PopupTime1"),
       PopupTime2("PopupTime2"),
       TrayMenu("TrayMenu"),
+      ConditionWait(os),
       app_(app),
       os_(os) {
   position = ui::FormPosition::ScreenCenter;
@@ -58,6 +72,11 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
 
   GroupBox1.align = ui::Align::Top;
   GroupBox1.minSize = Rect{0, 0, 100, 140};
+  PnlCond.align = ui::Align::Top;
+  CmbCond.accessibleName = "実行の条件";
+  CmbCond.droppedWidth = 160;
+  CmbProgram.droppedWidth = 320;
+  CmbCond.SetItemIndex(0);
   Pnl01.align = ui::Align::Client;
   Pnl01.minSize = Rect{0, 0, 100, 35};
   for (ui::Button* b : {&BtnOK, &BtnCancel}) b->anchors = ui::Anchors{false, false, true, true};
@@ -83,6 +102,7 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   DTPWakeDate.popupMenu = &PopupTime2;
   DTPWakeTime.popupMenu = &PopupTime2;
   popupMenus = {&PopupTime1, &PopupTime2};
+  ShowCondition();
 
   Timer1.Interval = 1000;
   TimerWake.Interval = 1000;
@@ -96,6 +116,8 @@ Tfrmnocturo::Tfrmnocturo(ui::Application& app, OsPort& os)
   for (const Action& action : Actions())
     if (action.choosable) (this->*action.radio).OnClick = [this](ui::Control&) { RBClick(); };
   BtnDef.OnClick = [this](ui::Control&) { BtnDefClick(); };
+  CmbCond.OnChange = [this](ui::Control&) { CmbCondChange(); };
+  CmbProgram.OnChange = [this](ui::Control&) { CmbProgramChange(); };
   BtnOK.OnClick = [this](ui::Control&) { BtnOKClick(); };
   BtnCancel.OnClick = [this](ui::Control&) { BtnCancelClick(); };
   Timer1.OnTimer = [this] { Timer1Timer(); };

@@ -11,6 +11,7 @@
 #include "core/datetime.h"
 #include "defaults/defaults.h"
 #include "main/actions.h"
+#include "main/condition.h"
 #include "platform/os_port.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -54,6 +55,13 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   ui::CheckBox Chk02;
   ui::Button BtnDef;
   ui::RadioButton RB07;
+  // What the schedule waits for: the moment above, or a condition, with the
+  // condition's value (minutes, per cent) or program beside it.
+  ui::Panel PnlCond;
+  ui::ComboBox CmbCond;
+  ui::Edit EdtCond;
+  ui::Label LblCondUnit;
+  ui::ComboBox CmbProgram;
   ui::Panel Pnl01;
   ui::Button BtnOK;
   ui::Button BtnCancel;
@@ -115,6 +123,12 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   bool StandbyWakeIgnored = false;
   TDateTime LastTickTime = 0;
   std::int64_t LastTickUtc = 0;
+  // What the schedule waits for (the moment unless a condition is chosen),
+  // and while it waits for a condition, the watch that reads it.
+  Condition WaitCondition;
+  ConditionWatch ConditionWait;
+  // What the settings file holds of it, for the defaults dialog.
+  Condition DefCondition;
   // What the command line asks for, read once at start-up (nothing when it
   // does not read: the entry has refused such a line before).
   CommandRequest Request;
@@ -169,6 +183,19 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // that Windows would not wake for it.
   bool ConfirmWake();
   void WakeIgnored(TDateTime wakeMoment);
+
+  // The condition: the window's choice of it, the program list, the value
+  // read at arming (false: told why, nothing armed), and a condition found
+  // met after the machine did not run.
+  void CmbCondChange();
+  void CmbProgramChange();
+  void FillProgramList();
+  void ShowCondition();
+  bool TakeCondition();
+  bool WaitsForCondition() const { return WaitCondition.kind != ConditionKind::Moment; }
+  void MissedCondition();
+  // The words for what the schedule waits for: the moment or the condition.
+  std::string WaitWords();
 
   // Action choice.
   void RBClick();
@@ -264,6 +291,8 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   OsPort& os_;
   // The count-down while it is shown, for a close of this window to abort.
   Tfrmnocturocount* countDown_ = nullptr;
+  // The image names behind the program list's items.
+  std::vector<std::string> programNames_;
   // The close guard's question is open.
   bool guardAsking_ = false;
 };

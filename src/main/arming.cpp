@@ -24,6 +24,9 @@ void Tfrmnocturo::BtnOKClick() {
     for (const Action& action : Actions())
       if (action.choosable && FamilyCanRun(action))
         (this->*action.radio).SetEnabled(Allows(action));
+    // What the schedule waits for comes back after the moment and actions.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&CmbCond, &EdtCond, &CmbProgram})
+      c->SetEnabled(true);
     Timer1.SetEnabled(false);
     EndWaiting();
     return;
@@ -33,15 +36,23 @@ void Tfrmnocturo::BtnOKClick() {
   if (!ChosenAction()) return;
   // Fix the action and the wake controls while still unarmed.
   RBClick();
-  if (!ConfirmWake()) return;
-  if (!ConfirmStandbyHold()) return;
+  // A condition that cannot be waited for is told, and nothing is armed.
+  if (!TakeCondition()) return;
+  if (!ConfirmWake() || !ConfirmStandbyHold()) {
+    ConditionWait.End();
+    return;
+  }
   Armed = true;
   BtnOK.SetCaption("停止");
   for (ui::Control* c : std::initializer_list<ui::Control*>{&DTPDate, &DTPTime, &Chk01, &Chk02})
     c->SetEnabled(false);
   for (const Action& action : Actions())
     if (action.choosable) (this->*action.radio).SetEnabled(false);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&CmbCond, &EdtCond, &CmbProgram})
+    c->SetEnabled(false);
   if (Chk02.Checked()) {
+    // 今すぐ実行 acts now, whatever the schedule was to wait for.
+    ConditionWait.End();
     shutdown();
     return;
   }
@@ -72,6 +83,35 @@ void Tfrmnocturo::Timer1Timer() {
   }
   LastTickTime = now;
   LastTickUtc = utc;
+  if (WaitsForCondition()) {
+    // For a condition the count-down is the warning: no balloons before it.
+    if (!ConditionWait.Met(utc)) {
+      // Back from a standby that may have ended the hold: taken again.
+      if (!ranThrough) WokenBeforeTheTarget();
+      return;
+    }
+    Timer1.SetEnabled(false);
+    EndWaiting();
+    if (InTray) TaskOut();
+    // Found met after a gap: it came while the machine did not run, and
+    // acting now would be a surprise.
+    if (!ranThrough) {
+      MissedCondition();
+      return;
+    }
+    if (CountDown(CountSec)) {
+      shutdown();
+    } else if (CountDownPostponed) {
+      // Ten minutes more after the condition came: a moment ten minutes
+      // from now, waited for as any moment.
+      WaitCondition.kind = ConditionKind::Moment;
+      ShowCondition();
+      PostponeAfterCountDown();
+    } else {
+      BtnOKClick();
+    }
+    return;
+  }
   if (ToMilliseconds(now) <= ToMilliseconds(TargetTime)) {
     // The clock went back: the target stays where it was, further away now,
     // and the balloons before it are due again.
@@ -131,7 +171,8 @@ void Tfrmnocturo::FormCloseQuery(bool& canClose) {
     return;
   }
   if (!Armed) return;
-  if (ToMilliseconds(Now()) >= ToMilliseconds(TargetTime)) return;
+  // A condition has no moment: until it is met, closing drops it.
+  if (!WaitsForCondition() && ToMilliseconds(Now()) >= ToMilliseconds(TargetTime)) return;
   if (Chk02.Checked()) return;
   guardAsking_ = true;
   struct Asked {

@@ -20,6 +20,28 @@ void Tfrmnocturo::ArmFromCommandLine() {
                      "できないため、予定を設定しませんでした。");
     return;
   }
+  if (Request.HasCondition()) {
+    // What the window's row would hold for it; 設定 then reads it, tells
+    // why it cannot wait (no battery, the program not running) and arms
+    // nothing then.
+    if (Request.afterExit) {
+      WaitCondition.kind = ConditionKind::ProgramEnds;
+      WaitCondition.program = *Request.afterExit;
+    } else if (Request.idleMinutes) {
+      WaitCondition.kind = ConditionKind::UserIdle;
+      WaitCondition.idleMinutes = *Request.idleMinutes;
+    } else if (Request.quietMinutes) {
+      WaitCondition.kind = ConditionKind::NetworkQuiet;
+      WaitCondition.quietMinutes = *Request.quietMinutes;
+    } else {
+      WaitCondition.kind = ConditionKind::BatteryLow;
+      WaitCondition.batteryPercent = *Request.batteryPercent;
+    }
+    ShowCondition();
+    if (WaitCondition.kind == ConditionKind::ProgramEnds) FillProgramList();
+    BtnOKClick();
+    return;
+  }
   const TDateTime now = Now();
   TargetTime =
       Request.at

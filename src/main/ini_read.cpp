@@ -4,6 +4,7 @@
 #include "defaults/ini_values.h"
 #include "defaults/settings_file.h"
 #include "main/Untnocturo.h"
+#include "main/condition_settings.h"
 
 namespace nocturo {
 namespace {
@@ -20,6 +21,11 @@ void Tfrmnocturo::IniRead() {
   NoticeMinutes =
       ParseMinuteList(ini.ReadString(kSectionNotice, kKeyMinutes, kBuiltInNoticeMinutes))
           .value_or(BuiltInNoticeMinutes());
+  // What the schedule waits for by default; the window shows it.
+  DefCondition = ReadCondition(ini);
+  WaitCondition = DefCondition;
+  ShowCondition();
+  if (WaitCondition.kind == ConditionKind::ProgramEnds) FillProgramList();
   // The last save stopped part-way: what is shown is what the file held
   // before it, and the user should know that.
   if (ini.ReadFromBackup()) app_.ShowMessage(BackupReadNotice(ini.FileName()));
@@ -29,6 +35,8 @@ void Tfrmnocturo::UseBuiltInDefaults() {
   Defaults& defaults = *this;
   defaults = BuiltInDefaults();
   NoticeMinutes = BuiltInNoticeMinutes();
+  DefCondition = WaitCondition = Condition{};
+  ShowCondition();
 }
 
 }  // namespace nocturo

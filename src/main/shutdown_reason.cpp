@@ -6,8 +6,11 @@
 namespace nocturo {
 
 void Tfrmnocturo::HoldShutdownWithReason() {
-  os_.ShutdownBlockReasonCreate(app_.WindowHandle(*this),
-                                DateTimeText(os_, TargetTime) + "に" + ActionLabel + "します");
+  const std::string when = WaitsForCondition()
+                               ? ConditionWords(WaitCondition) +
+                                     (WaitCondition.kind == ConditionKind::BatteryLow ? "で" : "に")
+                               : DateTimeText(os_, TargetTime) + "に";
+  os_.ShutdownBlockReasonCreate(app_.WindowHandle(*this), when + ActionLabel + "します");
   // Let go on every road out of waiting even if the system said no: a
   // refusal is not reported, and letting go of nothing does no harm.
   BlockReasonHeld = true;

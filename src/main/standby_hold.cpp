@@ -26,16 +26,23 @@ bool Tfrmnocturo::ConfirmStandbyHold() {
   if (!SleepIsModernStandby || Chk02.Checked()) return true;
   const WakeTimerSetting setting = os_.ReadAllowWakeTimers();
   if (!setting.onBattery) return true;
+  // A condition has no moment: what the program waits for is named instead.
+  const std::string when =
+      WaitsForCondition()
+          ? ConditionWords(WaitCondition) +
+                (WaitCondition.kind == ConditionKind::BatteryLow ? "で" : "に")
+          : "予定時刻（" + DateTimeText(os_, TargetTime) + "）に";
   const std::string text =
       "このコンピューターはバッテリで動いているため、画面が消えるとWindowsがこのプログラムを"
-      "止め、予定時刻（" +
-      DateTimeText(os_, TargetTime) + "）に" + ActionLabel + "できないことがあります。確実に" +
-      ActionLabel + "するには、電源に接続しておいてください。このまま設定しますか？";
+      "止め、" +
+      when + ActionLabel + "できないことがあります。確実に" + ActionLabel +
+      "するには、電源に接続しておいてください。このまま設定しますか？";
   return app_.WarningBox("警告", text) == ui::WarningAnswer::OK;
 }
 
 void Tfrmnocturo::SetTargetWakeTimer() {
-  if (!SleepIsModernStandby) return;
+  // A condition has no moment to wake for; the hold is all it keeps.
+  if (!SleepIsModernStandby || WaitsForCondition()) return;
   const TDateTime wakeAt = FromMilliseconds(ToMilliseconds(TargetTime) - kWakeAheadMs);
   // Nearer than that, the display's idle timeout has not come yet.
   if (ToMilliseconds(wakeAt) <= ToMilliseconds(Now())) return;

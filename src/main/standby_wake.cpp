@@ -7,11 +7,6 @@
 #include "main/Untnocturo.h"
 
 namespace nocturo {
-namespace {
-
-constexpr std::uint32_t kWaitObject0 = 0;  // WAIT_OBJECT_0: the timer fired
-
-}  // namespace
 
 void Tfrmnocturo::AwaitStandbyWake(Handle timer, TDateTime moment, bool ignored) {
   StandbyWakeTimer = timer;
@@ -25,6 +20,7 @@ void Tfrmnocturo::TimerWakeTimer() {
     TimerWake.SetEnabled(false);
     return;
   }
+  // kWaitObject0 (os_port.h): the timer fired.
   if (os_.WaitForSingleObject(StandbyWakeTimer, 0) != kWaitObject0) return;
   os_.SetThreadExecutionState(kEsSystemRequired | kEsDisplayRequired);
   const bool ignored = StandbyWakeIgnored;

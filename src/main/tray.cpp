@@ -25,7 +25,8 @@ std::string DateTimeText(OsPort& os, TDateTime moment) {
 void Tfrmnocturo::FillTrayTip() {
   std::string tip = "Nocturo ";
   if (Armed)
-    tip += ActionLabel + "予定時間 " + DateTimeText(os_, TargetTime);
+    tip += WaitsForCondition() ? ActionLabel + " " + ConditionWords(WaitCondition)
+                               : ActionLabel + "予定時間 " + DateTimeText(os_, TargetTime);
   else
     tip += "未設定";
   // The tip field holds 63 bytes of Shift-JIS and the NUL; a character that
@@ -51,7 +52,8 @@ void Tfrmnocturo::TaskIn() {
   os_.SetWindowPos(app_.Handle(), kNullHandle, r.left, r.top, r.width, r.height,
                    kSwpNoSize | kSwpNoMove | kSwpHideWindow);
   InTray = true;
-  if (Armed) PlanNotices();
+  // A condition's warning is its count-down: no balloons before it.
+  if (Armed && !WaitsForCondition()) PlanNotices();
 }
 
 void Tfrmnocturo::TaskOut() {

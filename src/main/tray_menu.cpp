@@ -19,7 +19,8 @@ void Tfrmnocturo::BuildTrayMenu() {
   add("TrayShow", "表示", &Tfrmnocturo::TaskOut);
   TrayMenu.Items.back().Default = true;  // what the double-click does
   if (Armed) {
-    add("TrayPostpone", "10分延長", &Tfrmnocturo::PostponeWaiting);
+    // A condition has no moment to move.
+    if (!WaitsForCondition()) add("TrayPostpone", "10分延長", &Tfrmnocturo::PostponeWaiting);
     // 停止 as in the window, which comes back showing 設定.
     add("TrayStop", "停止", &Tfrmnocturo::CancelRequested);
   }
@@ -58,7 +59,7 @@ constexpr int kPostponeMinutes = 10;
 }  // namespace
 
 void Tfrmnocturo::PostponeWaiting() {
-  if (!Armed) return;
+  if (!Armed || WaitsForCondition()) return;
   const std::int64_t shift = kPostponeMinutes * kMsPerMinute;
   TargetTime = FromMilliseconds(ToMilliseconds(TargetTime) + shift);
   DTPDate.SetValue(TargetTime);

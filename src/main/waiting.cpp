@@ -16,6 +16,7 @@ void Tfrmnocturo::BeginWaiting() {
 
 void Tfrmnocturo::EndWaiting() {
   PendingNotices.clear();
+  ConditionWait.End();
   CloseOwnNotice();
   ReleaseShutdownReason();
   LetSystemSleep();

@@ -86,6 +86,27 @@ struct WakeTimerSetting {
   bool operator==(const WakeTimerSetting&) const = default;
 };
 
+// The power source and the battery as GetSystemPowerStatus gives them.
+inline constexpr std::uint8_t kAcLineOffline = 0;
+inline constexpr std::uint8_t kBatteryFlagNoBattery = 128;
+inline constexpr std::uint8_t kBatteryFlagUnknown = 255;
+inline constexpr std::uint8_t kBatteryPercentUnknown = 255;
+struct PowerStatus {
+  std::uint8_t ACLineStatus = 255;
+  std::uint8_t BatteryFlag = kBatteryFlagUnknown;
+  std::uint8_t BatteryLifePercent = kBatteryPercentUnknown;
+};
+// OpenProcess's right to wait for the process to end; WaitForSingleObject's
+// answer when the object is signalled (the process has ended).
+inline constexpr std::uint32_t kSynchronize = 0x00100000;
+inline constexpr std::uint32_t kWaitObject0 = 0;
+
+// A running process with a window of its own, for the user to choose from.
+struct ProgramWindow {
+  std::uint32_t processId = 0;
+  std::string title;  // UTF-8
+};
+
 // The sleep states SYSTEM_POWER_CAPABILITIES reports (GetPwrCapabilities).
 // A machine with Modern Standby (S0 low power idle, AoAc) has no S1 to S3:
 // its sleep is entered by turning the display off.
@@ -441,6 +462,23 @@ class OsPort {
   virtual std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation,
                                        const std::string& file, const std::string* parameters,
                                        const std::string* directory, std::int32_t showCmd) = 0;
+
+  // What the conditions besides the moment read while a schedule waits.
+  // The time since the user's last keyboard or mouse input, in ms
+  // (GetLastInputInfo and GetTickCount, the 49-day wrap of both allowed for);
+  // nullopt when the call fails.
+  virtual std::optional<std::uint32_t> IdleMilliseconds() = 0;
+  // The bytes received and sent so far by every network interface but the
+  // loopback, added up (GetIfTable2 and FreeMibTable, looked up in
+  // iphlpapi.dll from System32 at the first call: Vista and later); nullopt
+  // where they are missing or fail.
+  virtual std::optional<std::uint64_t> NetworkOctets() = 0;
+  // The power source and the battery (GetSystemPowerStatus).
+  virtual bool GetSystemPowerStatus(PowerStatus& status) = 0;
+  // The visible, titled top-level windows with the process each belongs to
+  // (EnumWindows, IsWindowVisible, GetWindowTextW,
+  // GetWindowThreadProcessId), in the order the system gives them.
+  virtual std::vector<ProgramWindow> ProgramWindows() = 0;
 };
 
 }  // namespace nocturo

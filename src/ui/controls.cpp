@@ -266,9 +266,16 @@ void ComboBox::SetItemIndex(int index) {
   Notify(Prop::ItemIndex);
 }
 
+void ComboBox::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  itemIndex_ = -1;
+  Notify(Prop::Items);
+}
+
 void ComboBox::UserSelect(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) return;
   itemIndex_ = index;
+  if (OnChange) OnChange(*this);
 }
 
 Image::Image(std::string name, Control* parent, Rect bounds)

@@ -276,7 +276,14 @@ class ComboBox : public Control {
   const std::vector<std::string>& Items() const { return items_; }
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
+  // New items, none of them selected; runs no OnChange.
+  void SetItems(std::vector<std::string> items);
+  // The user chose an item; OnChange runs after.
   void UserSelect(int index);
+  Event OnChange;
+  // The open list's width in layout units when wider than the box; 0: the
+  // box's own.
+  int droppedWidth = 0;
 
  private:
   std::vector<std::string> items_;

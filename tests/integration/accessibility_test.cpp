@@ -58,6 +58,12 @@ const std::map<std::string, std::string> kFieldNames{
     {"defaults.DTPTime", "予定時間"},
     {"defaults.DTPWakeTime", "復帰時間"},
     {"defaults.EdtCnt", "カウントダウン"},
+    {"main.CmbCond", "実行の条件"},
+    {"main.EdtCond", "条件の値"},
+    {"main.CmbProgram", "終わりを待つプログラム"},
+    {"defaults.CmbCond", "条件"},
+    {"defaults.EdtCond", "条件の値"},
+    {"defaults.EdtProgram", "終わりを待つプログラム"},
 };
 
 // The role each kind of control reads as.
@@ -115,6 +121,10 @@ TEST_F(Accessibility, EveryControlOfTheFourWindowsReadsRight) {
       } else {
         ADD_FAILURE() << "a field this test does not know: " << a;
       }
+    } else if (a.kind == "Label" && a.value.empty()) {
+      // A label with no text (the unit beside a condition's value, hidden
+      // while the moment is chosen) has no name.
+      EXPECT_EQ(a.name, "-") << a;
     } else if (a.kind != "Image") {
       // A button, a check box, a radio button or a label: its caption.
       EXPECT_EQ(a.name, a.value) << a;

@@ -53,7 +53,8 @@ class DefaultsDialogTest : public ActionTest {
     std::vector<ControlInfo> all = ListOf(drive_, kDefaults);
     const ControlInfo* edit = nullptr;
     for (const ControlInfo& c : all)
-      if (c.cls == "Edit") edit = &c;
+      // The count is the first edit box; the condition's come after it.
+      if (c.cls == "Edit" && !edit) edit = &c;
     ASSERT_NE(edit, nullptr);
     std::optional<std::pair<int, int>> at = ScreenCentre(drive_, kDefaults, "Nocturo", *edit);
     ASSERT_TRUE(at.has_value());

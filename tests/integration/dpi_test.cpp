@@ -117,7 +117,7 @@ TEST_F(DpiTest, At150PercentEveryControlIsOneAndAHalfTimesItsDesignedPlace) {
   ASSERT_NO_FATAL_FAILURE(
       MeasureLayouts([&](const std::vector<std::string>& args) { return Driver(args); },
                      [&]() -> Child& { return StartNocturo({"/l"}); }, at96));
-  ASSERT_EQ(at96.mainClient, std::make_pair(222, 235));
+  ASSERT_EQ(at96.mainClient, std::make_pair(222, 263));
 
   // At 144 DPI (150 %), in a prefix of its own.
   OwnSession own(TestDir(), "default",
@@ -133,7 +133,7 @@ TEST_F(DpiTest, At150PercentEveryControlIsOneAndAHalfTimesItsDesignedPlace) {
       },
       at144));
   EXPECT_NEAR(at144.mainClient.first, 333, 1);
-  EXPECT_NEAR(at144.mainClient.second, 353, 1);
+  EXPECT_NEAR(at144.mainClient.second, 395, 1);
   {
     SCOPED_TRACE("count-down");
     // The sentence follows the count of 600 (or 599 by then).

@@ -38,8 +38,9 @@ const Expected kCaptioned[] = {
     {"今すぐ実行", kCheckBox, {15, 160, 81, 17}, true, true, 0},
     {"デフォルト設定", kPush, {126, 165, 85, 25}, true, true, 0},
     {"RB07", kRadio, {144, 72, 73, 17}, false, true, 0},
-    {"設定", kPush, {85, 205, 60, 25}, true, true, 0},
-    {"終了", kPush, {160, 205, 60, 25}, true, true, 0},
+    // The conditions' row moved the buttons' panel 28 down.
+    {"設定", kPush, {85, 233, 60, 25}, true, true, 0},
+    {"終了", kPush, {160, 233, 60, 25}, true, true, 0},
 };
 
 struct ExpectedPicker {
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, ShowsEveryControlOfTheLayoutAsANativeControl) {
   ASSERT_EQ(geom.lines.size(), 1u);
   std::vector<std::string> g = SplitFields(geom.lines[0]);
   ASSERT_EQ(g.size(), 6u);
-  EXPECT_EQ(g[4] + "x" + g[5], "222x235") << "client area";
+  EXPECT_EQ(g[4] + "x" + g[5], "222x263") << "client area";
 
   std::vector<ControlInfo> all = MainControls();
   for (const Expected& e : kCaptioned) {

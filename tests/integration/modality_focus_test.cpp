@@ -167,7 +167,7 @@ TEST_F(WindowSizeTest, DraggingTheCornerFarUpAndLeftStopsAtTheAlignedControlsMin
   std::vector<int> g = geometry();
   ASSERT_EQ(g.size(), 6u);
   ASSERT_EQ(g[4], 222);
-  ASSERT_EQ(g[5], 235);
+  ASSERT_EQ(g[5], 263);  // with the conditions' row
   // The lower right corner of the frame, dragged to the top left of the screen.
   const std::string x = std::to_string(g[0] + g[2] - 2), y = std::to_string(g[1] + g[3] - 2);
   ASSERT_TRUE(Xdo({"mousemove", x, y, "mousedown", "1", "mousemove", "200", "200", "mousemove",
@@ -175,13 +175,14 @@ TEST_F(WindowSizeTest, DraggingTheCornerFarUpAndLeftStopsAtTheAlignedControlsMin
   ASSERT_TRUE(WaitUntil(
       [&] {
         g = geometry();
-        return g.size() == 6 && g[4] < 222 && g[5] < 235;
+        return g.size() == 6 && g[4] < 222 && g[5] < 263;
       },
       Millis(3000)))
       << "the drag did not resize the window";
 
   EXPECT_GE(g[4], 100) << "client width";
-  EXPECT_GE(g[5], 175) << "client height";
+  // The group box's minimum, the conditions' row and the buttons.
+  EXPECT_GE(g[5], 203) << "client height";
   std::vector<ControlInfo> all = ListOf(drive_, kMain);
   const ControlInfo* group = Find(all, "予定時間");
   ASSERT_NE(group, nullptr);

@@ -87,7 +87,8 @@ struct Ticker {
 };
 
 constexpr const char* kArmedDisabled =
-    "DTPDate DTPTime RB01 RB02 RB03 RB04 RB05 RB06 ChkWake DTPWakeDate DTPWakeTime Chk01 Chk02";
+    "DTPDate DTPTime RB01 RB02 RB03 RB04 RB05 RB06 ChkWake DTPWakeDate DTPWakeTime Chk01 Chk02 "
+    "CmbCond EdtCond CmbProgram";
 constexpr const char* kIdleShutdownDisabled = "ChkWake DTPWakeDate DTPWakeTime";
 
 using Arming = WindowTest;
@@ -106,7 +107,8 @@ TEST_F(Arming, ArmDisablesInputsStartsTimerAndMinimizesDisarmUndoesIt) {
   EXPECT_EQ(w.BtnOK.Caption(), "停止");
   EXPECT_EQ(log.seen,
             (std::vector<std::string>{"DTPDate-", "DTPTime-", "Chk01-", "Chk02-", "RB01-", "RB02-",
-                                      "RB03-", "RB04-", "RB05-", "RB06-", "Timer1+", "Minimize"}));
+                                      "RB03-", "RB04-", "RB05-", "RB06-", "CmbCond-", "EdtCond-",
+                                      "CmbProgram-", "Timer1+", "Minimize"}));
   EXPECT_EQ(DisabledControls(w), kArmedDisabled);
   EXPECT_TRUE(w.Timer1.Enabled());
   EXPECT_EQ(app.events, std::vector<std::string>{"Minimize"});
@@ -118,9 +120,9 @@ TEST_F(Arming, ArmDisablesInputsStartsTimerAndMinimizesDisarmUndoesIt) {
 
   EXPECT_FALSE(w.Armed);
   EXPECT_EQ(w.BtnOK.Caption(), "設定");
-  EXPECT_EQ(log.seen,
-            (std::vector<std::string>{"DTPDate+", "DTPTime+", "Chk01+", "Chk02+", "RB01+", "RB02+",
-                                      "RB03+", "RB04+", "RB05+", "RB06+", "Timer1-"}));
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"DTPDate+", "DTPTime+", "Chk01+", "Chk02+", "RB01+",
+                                                "RB02+", "RB03+", "RB04+", "RB05+", "RB06+",
+                                                "CmbCond+", "EdtCond+", "CmbProgram+", "Timer1-"}));
   EXPECT_EQ(DisabledControls(w), kIdleShutdownDisabled);
   EXPECT_FALSE(w.Timer1.Enabled());
   EXPECT_EQ(app.events, std::vector<std::string>{"Minimize"});
@@ -138,7 +140,8 @@ TEST_F(Arming, ArmFixesTheActionAndLeavesWakeControlsUsableForNtSuspend) {
 
   EXPECT_EQ(w.ActionCode, "suspend");
   EXPECT_EQ(w.ActionLabel, "サスペンド");
-  EXPECT_EQ(DisabledControls(w), "DTPDate DTPTime RB01 RB02 RB03 RB04 RB05 RB06 Chk01 Chk02");
+  EXPECT_EQ(DisabledControls(w),
+            "DTPDate DTPTime RB01 RB02 RB03 RB04 RB05 RB06 Chk01 Chk02 CmbCond EdtCond CmbProgram");
 
   w.BtnOKClick();
   EXPECT_EQ(DisabledControls(w), "");

@@ -240,7 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  kExitBadCommandLine,
                  {}},
-        ExitCase{"CancelWithMore", "/cancel /sd", true, kExitBadCommandLine, {}}),
+        ExitCase{"CancelWithMore", "/cancel /sd", true, kExitBadCommandLine, {}},
+        // A condition's bad value takes the same road.
+        ExitCase{"IdleOutOfRange", "/sd /idle 0", false, kExitBadCommandLine, {}},
+        ExitCase{"BatteryOutOfRange", "/h /battery 100", false, kExitBadCommandLine, {}},
+        ExitCase{"AfterExitWithoutAName", "/sd /afterexit", false, kExitBadCommandLine, {}},
+        ExitCase{"TwoTargets", "/sd /in 5 /netquiet 5", false, kExitBadCommandLine, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExitCodesMessage, ABadLineSaysOnceWhatAndHowAndShowsNoWindow) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,73 @@ TEST(CommandSwitches, TheMessageNamesTheArgumentAndTheForm) {
   ASSERT_TRUE(unknown.error);
   for (const char* name : {"/unc", "/at", "/in", "/wake", "/wakein", "/cancel"})
     EXPECT_NE(unknown.error->expected.find(name), std::string::npos) << name;
+}
+
+// The conditions' switches: one of them in place of /at or /in.
+TEST(CommandSwitches, TheConditionsSwitchesReadTheirValues) {
+  const struct {
+    const char* line;
+    std::optional<std::string> afterExit;
+    std::optional<std::int32_t> idle, quiet, battery;
+  } good[] = {
+      {"/sd /afterexit notepad.exe", "notepad.exe", {}, {}, {}},
+      {"/SD /AFTEREXIT Setup.EXE", "Setup.EXE", {}, {}, {}},
+      {"/sd /afterexit 1234", "1234", {}, {}, {}},
+      {"/sd /afterexit 4294967295", "4294967295", {}, {}, {}},
+      {"/sd /afterexit \"my tool.exe\"", "my tool.exe", {}, {}, {}},
+      {"/l /idle 1", {}, 1, {}, {}},
+      {"/l /idle 1440 /unc", {}, 1440, {}, {}},
+      {"/sus /netquiet 5", {}, {}, 5, {}},
+      {"/h /battery 10", {}, {}, {}, 10},
+      {"/h /battery 99", {}, {}, {}, 99},
+  };
+  for (const auto& c : good) {
+    const ParsedCommandLine parsed = Parse(c.line);
+    ASSERT_FALSE(parsed.error) << c.line << ": " << parsed.error->argument;
+    EXPECT_TRUE(parsed.request.strict) << c.line;
+    EXPECT_TRUE(parsed.request.Arms()) << c.line;
+    EXPECT_FALSE(parsed.request.HasMoment()) << c.line;
+    EXPECT_EQ(parsed.request.afterExit, c.afterExit) << c.line;
+    EXPECT_EQ(parsed.request.idleMinutes, c.idle) << c.line;
+    EXPECT_EQ(parsed.request.quietMinutes, c.quiet) << c.line;
+    EXPECT_EQ(parsed.request.batteryPercent, c.battery) << c.line;
+  }
+
+  const BadCase bad[] = {
+      {"/sd /afterexit", "/afterexit", "/afterexit イメージ名"},
+      {"/sd /afterexit /unc", "/afterexit /unc", "/afterexit イメージ名"},
+      {"/sd /afterexit 0", "/afterexit 0", "/afterexit イメージ名"},
+      {"/sd /afterexit 4294967296", "/afterexit 4294967296", "/afterexit イメージ名"},
+      {"/sd /afterexit \"\"", "/afterexit ", "/afterexit イメージ名"},
+      {"/sd /idle", "/idle", "/idle 分"},
+      {"/sd /idle 0", "/idle 0", "/idle 分"},
+      {"/sd /idle 1441", "/idle 1441", "/idle 分"},
+      {"/sd /idle -1", "/idle -1", "/idle 分"},
+      {"/sd /idle 5m", "/idle 5m", "/idle 分"},
+      {"/sd /idle $A", "/idle $A", "/idle 分"},
+      {"/sd /idle 99999999999999999999", "/idle 99999999999999999999", "/idle 分"},
+      {"/sd /netquiet 0", "/netquiet 0", "/netquiet 分"},
+      {"/sd /netquiet 1.5", "/netquiet 1.5", "/netquiet 分"},
+      {"/sd /battery 0", "/battery 0", "/battery パーセント"},
+      {"/sd /battery 100", "/battery 100", "/battery パーセント"},
+      {"/sd /battery 10%", "/battery 10%", "/battery パーセント"},
+      // One target: a moment or one condition.
+      {"/sd /at 1:00 /idle 5", "/idle", "/at、/in、/afterexit"},
+      {"/sd /idle 5 /in 5", "/idle", "/at、/in、/afterexit"},
+      {"/sd /idle 5 /battery 10", "/battery", "/at、/in、/afterexit"},
+      {"/sd /afterexit a.exe /netquiet 5", "/netquiet", "/at、/in、/afterexit"},
+      {"/sd /idle 5 /idle 6", "/idle", "/idle は一度だけ"},
+      // A wake needs a moment.
+      {"/sus /idle 5 /wakein 30", "/wakein", "/wake と /wakein は /at か /in"},
+      {"/idle 5", "/idle", "はじめに"},
+  };
+  for (const BadCase& c : bad) {
+    const ParsedCommandLine parsed = Parse(c.line);
+    ASSERT_TRUE(parsed.error) << c.line;
+    EXPECT_EQ(parsed.error->argument, c.argument) << c.line;
+    EXPECT_EQ(parsed.error->expected.rfind(c.expectedStart, 0), 0u)
+        << c.line << ": " << parsed.error->expected;
+  }
 }
 
 std::string Text(TDateTime t) {

@@ -332,5 +332,53 @@ TEST_F(DefaultsDialog, AFileThatCannotBeWrittenStaysAsItWasAndTheDefaultsToo) {
   EXPECT_EQ(main.DefCount, 20);
 }
 
+// ------------------------------------------------------------ the condition
+
+TEST_F(DefaultsDialog, TheConditionIsShownWrittenToItsSectionAndCheckedFirst) {
+  os.files[kIni] = "; mine\r\n[condition]\r\nkind=battery\r\nbattery=20\r\nrate=80\r\n";
+  Tfrmnocturo& main = Shown();
+  Open([&](TfrmnocturoSet& d) {
+    EXPECT_EQ(d.CmbCond.ItemIndex(), 4);
+    EXPECT_EQ(d.EdtCond.Text(), "20");
+    EXPECT_EQ(d.LblCondUnit.Caption(), "%");
+    EXPECT_EQ(d.EdtCond.AccessibleName(), "バッテリー残量（%）");
+    EXPECT_EQ(d.CmbCond.AccessibleName(), "条件");
+    // A value out of range keeps the dialog open, nothing written.
+    d.CmbCond.UserSelect(2);
+    d.EdtCond.UserText("0");
+    d.UserClick(d.BtnOK);
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "操作がない時間（分）は 1 から 1440 までの数で入れてください。"});
+    EXPECT_EQ(os.files.at(kIni),
+              "; mine\r\n[condition]\r\nkind=battery\r\nbattery=20\r\nrate=80\r\n");
+    d.EdtCond.UserText("25");
+    d.UserClick(d.BtnOK);
+  });
+  const std::string& file = os.files.at(kIni);
+  EXPECT_EQ(file.rfind("; mine\r\n[condition]\r\nkind=idle\r\nbattery=20\r\nrate=80\r\n"
+                       "program=\r\nidle=25\r\nnetquiet=5\r\n",
+                       0),
+            0u)
+      << file;
+  EXPECT_EQ(main.DefCondition.kind, ConditionKind::UserIdle);
+  // The running window keeps what it waits for until the next start.
+  EXPECT_EQ(main.WaitCondition.kind, ConditionKind::BatteryLow);
+}
+
+TEST_F(DefaultsDialog, WithTheMomentAFileWithoutTheSectionGetsNone) {
+  Shown();
+  Open([&](TfrmnocturoSet& d) {
+    EXPECT_EQ(d.CmbCond.ItemIndex(), 0);
+    EXPECT_FALSE(d.EdtCond.Visible());
+    EXPECT_FALSE(d.EdtProgram.Visible());
+    d.CmbCond.UserSelect(1);
+    EXPECT_TRUE(d.EdtProgram.Visible());
+    EXPECT_EQ(d.EdtProgram.AccessibleName(), "終わりを待つプログラム");
+    d.CmbCond.UserSelect(0);
+    d.UserClick(d.BtnOK);
+  });
+  EXPECT_EQ(os.files.at(kIni), kSample);
+}
+
 }  // namespace
 }  // namespace nocturo::testing

@@ -218,6 +218,9 @@ bool FakeOs::SetWaitableTimer(Handle timer, std::int64_t dueTime, std::int32_t p
 
 std::uint32_t FakeOs::WaitForSingleObject(Handle handle, std::uint32_t milliseconds) {
   Log("WaitForSingleObject(" + HexText(handle) + ", " + std::to_string(milliseconds) + ")");
+  constexpr std::uint32_t kWaitTimeout = 0x102;
+  if (handle >= 0x8000 && running.count(static_cast<std::uint32_t>(handle - 0x8000)))
+    return kWaitTimeout;
   return waitResult;
 }
 

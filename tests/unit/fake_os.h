@@ -86,6 +86,19 @@ class FakeOs : public OsPort {
   std::vector<ProcessEntry> processes;
   std::vector<std::uint32_t> unopenable;  // pids OpenProcess refuses
 
+  // Processes still running: a wait on their handle (0x8000 + the pid, as
+  // OpenProcess gives it) times out; any other handle is signalled.
+  std::set<std::uint32_t> running;
+
+  // The conditions' readings: the user's idle time (nullopt: the call
+  // fails), the network's byte counter outside the loopback (nullopt: no
+  // iphlpapi), and the power status (powerStatusOk false: the call fails).
+  std::optional<std::uint32_t> idleMs = 0;
+  std::optional<std::uint64_t> networkOctets = 0;
+  PowerStatus powerStatus{1, kBatteryFlagNoBattery, kBatteryPercentUnknown};
+  bool powerStatusOk = true;
+  std::vector<ProgramWindow> programWindows;
+
   // The exe's version block: the values of its string tables, by the path
   // VerQueryValueW is asked for ("\StringFileInfo\041103A4\CompanyName").
   // nullopt: the exe carries no block. versionReadOk false: the block is
@@ -184,6 +197,12 @@ class FakeOs : public OsPort {
   std::uintptr_t ShellExecuteW(Handle hwnd, const std::string& operation, const std::string& file,
                                const std::string* parameters, const std::string* directory,
                                std::int32_t showCmd) override;
+
+  // fake_os_conditions.cpp; the clock reads are not logged.
+  std::optional<std::uint32_t> IdleMilliseconds() override { return idleMs; }
+  std::optional<std::uint64_t> NetworkOctets() override { return networkOctets; }
+  bool GetSystemPowerStatus(PowerStatus& status) override;
+  std::vector<ProgramWindow> ProgramWindows() override;
 
   // fake_os_files.cpp
   FileRead ReadWholeFile(const std::string& path, std::string& bytes, FileError& error) override;

@@ -39,24 +39,27 @@ class MainWindowLayout : public ::testing::Test {
 };
 
 TEST_F(MainWindowLayout, AtDesignSizeNothingMoves) {
-  ui::ApplyLayout(form, 222, 235);
+  ui::ApplyLayout(form, 222, 263);
   EXPECT_EQ(Snapshot(form), design);
-  EXPECT_EQ(Show(ui::FormRect(form.BtnOK)), "85,205 60x25");
-  EXPECT_EQ(Show(ui::FormRect(form.BtnCancel)), "160,205 60x25");
+  EXPECT_EQ(Show(ui::FormRect(form.BtnOK)), "85,233 60x25");
+  EXPECT_EQ(Show(ui::FormRect(form.BtnCancel)), "160,233 60x25");
+  EXPECT_EQ(Show(ui::FormRect(form.CmbCond)), "10,204 132x20");
   EXPECT_EQ(Show(ui::FormRect(form.DTPWakeTime)), "108,140 100x20");
 }
 
 TEST_F(MainWindowLayout, ResizingKeepsTheButtonsAtTheLowerRightCorner) {
   const struct {
     int width, height;
-  } sizes[] = {{400, 300}, {300, 235}, {222, 400}, {180, 235}, {640, 480}, {222, 235}};
+  } sizes[] = {{400, 300}, {300, 263}, {222, 400}, {180, 263}, {640, 480}, {222, 263}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     ui::ApplyLayout(form, s.width, s.height);
 
-    // The group box stays 200 high across the top, the panel takes the rest.
+    // The group box stays 200 high across the top, the conditions' row 28
+    // below it, the panel takes the rest.
     EXPECT_EQ(Show(form.GroupBox1.Bounds()), Show(Rect{0, 0, s.width, 200}));
-    EXPECT_EQ(Show(form.Pnl01.Bounds()), Show(Rect{0, 200, s.width, s.height - 200}));
+    EXPECT_EQ(Show(form.PnlCond.Bounds()), Show(Rect{0, 200, s.width, 28}));
+    EXPECT_EQ(Show(form.Pnl01.Bounds()), Show(Rect{0, 228, s.width, s.height - 228}));
 
     // "設定" and "終了" keep their size and their distance from the corner:
     // 77 and 2 pixels from the right edge, 5 from the bottom.
@@ -84,17 +87,17 @@ TEST_F(MainWindowLayout, ResizingKeepsTheButtonsAtTheLowerRightCorner) {
 // keeps its 35 pixels, down to its own minimum of 140; the window cannot be
 // made smaller than that.
 TEST_F(MainWindowLayout, AShortWindowShrinksTheGroupBoxDownToItsMinimum) {
-  EXPECT_EQ(Show(ui::MinClientSize(form)), "0,0 100x175");
+  EXPECT_EQ(Show(ui::MinClientSize(form)), "0,0 100x203");
   const struct {
     int width, height;
     const char* group;
     const char* panel;
   } rows[] = {
-      {222, 235, "0,0 222x200", "0,200 222x35"},
-      {222, 210, "0,0 222x175", "0,175 222x35"},
-      {100, 175, "0,0 100x140", "0,140 100x35"},
+      {222, 263, "0,0 222x200", "0,228 222x35"},
+      {222, 238, "0,0 222x175", "0,203 222x35"},
+      {100, 203, "0,0 100x140", "0,168 100x35"},
       // Below the minimum (the window manager does not allow it).
-      {100, 150, "0,0 100x140", "0,140 100x35"},
+      {100, 178, "0,0 100x140", "0,168 100x35"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
@@ -104,7 +107,7 @@ TEST_F(MainWindowLayout, AShortWindowShrinksTheGroupBoxDownToItsMinimum) {
     // Both buttons stay at the bottom of the panel, and so in the window.
     for (ui::Button* b : {&form.BtnOK, &form.BtnCancel}) {
       const Rect br = ui::FormRect(*b);
-      EXPECT_EQ(br.top + br.height, std::max(r.height, 175) - 5) << b->Name();
+      EXPECT_EQ(br.top + br.height, std::max(r.height, 203) - 5) << b->Name();
       EXPECT_GT(br.left + br.width, 0) << b->Name();
     }
   }

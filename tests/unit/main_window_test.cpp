@@ -68,7 +68,14 @@ const ControlRow kLayout[] = {
     {"Chk02", "GroupBox1", ControlKind::CheckBox, "今すぐ実行", {15, 160, 81, 17}, 12, true},
     {"BtnDef", "GroupBox1", ControlKind::Button, "デフォルト設定", {126, 165, 85, 25}, 13, true},
     {"RB07", "GroupBox1", ControlKind::RadioButton, "RB07", {144, 72, 73, 17}, 14, false},
-    {"Pnl01", "frmnocturo", ControlKind::Panel, "", {0, 200, 222, 35}, 1, true},
+    // The row of what the schedule waits for, below the group box; with the
+    // moment chosen only the list of kinds shows.
+    {"PnlCond", "frmnocturo", ControlKind::Panel, "", {0, 200, 222, 28}, 1, true},
+    {"LblCondUnit", "PnlCond", ControlKind::Label, "", {188, 8, 24, 12}, -1, false},
+    {"CmbCond", "PnlCond", ControlKind::ComboBox, "", {10, 4, 132, 20}, 0, true},
+    {"EdtCond", "PnlCond", ControlKind::Edit, "", {146, 4, 38, 20}, 1, false},
+    {"CmbProgram", "PnlCond", ControlKind::ComboBox, "", {146, 4, 66, 20}, 2, false},
+    {"Pnl01", "frmnocturo", ControlKind::Panel, "", {0, 228, 222, 35}, 2, true},
     {"BtnOK", "Pnl01", ControlKind::Button, "設定", {85, 5, 60, 25}, 0, true},
     {"BtnCancel", "Pnl01", ControlKind::Button, "終了", {160, 5, 60, 25}, 1, true},
 };
@@ -77,7 +84,8 @@ TEST_F(MainWindow, TheWindowItself) {
   EXPECT_EQ(form.Name(), "frmnocturo");
   EXPECT_EQ(form.Caption(), "Nocturo");
   EXPECT_EQ(form.clientWidth, 222);
-  EXPECT_EQ(form.clientHeight, 235);
+  // 28 more than the group box and the buttons need: the conditions' row.
+  EXPECT_EQ(form.clientHeight, 263);
   EXPECT_EQ(form.position, ui::FormPosition::ScreenCenter);
   EXPECT_EQ(form.borderStyle, ui::BorderStyle::Sizeable);
   EXPECT_EQ(form.formFont.name, "ＭＳ Ｐゴシック");

@@ -516,5 +516,31 @@ TEST_F(WindowTest, ModernStandbyCloseToTheTargetSetsNoWakeTimer) {
   EXPECT_EQ(HoldCalls(os.calls), Calls{kHold});
 }
 
+// A condition has no moment to wake for: the hold, no timer; on battery the
+// question names the condition; after a standby the hold is taken again.
+TEST_F(WindowTest, ModernStandbyWithAConditionHoldsAndSetsNoTimer) {
+  os.pwrSuspend = 0;
+  os.pwrCapabilities = Caps(false, false, false, true);
+  os.wakeTimers.onBattery = true;
+  Tfrmnocturo& w = Shown();
+  w.CmbCond.UserSelect(2);  // 操作がなくなったら
+  w.EdtCond.UserText("30");
+  app.warningAnswers = {ui::WarningAnswer::OK};
+  w.BtnOKClick();
+  ASSERT_TRUE(w.Armed);
+  EXPECT_TRUE(Contains(app.events,
+                       "Warning: 警告|このコンピューターはバッテリで動いているため、画面が消えると"
+                       "Windowsがこのプログラムを止め、操作がなくなって30分後にシャットダウンでき"
+                       "ないことがあります。確実にシャットダウンするには、電源に接続しておいて"
+                       "ください。このまま設定しますか？"));
+  EXPECT_EQ(HoldCalls(os.calls), Calls{kHold});
+  os.calls.clear();
+  os.idleMs = 60'000;
+  SetNow(At(2024, 5, 1, 10, 37, 35));  // half an hour in standby
+  w.Timer1.Tick();
+  EXPECT_EQ(HoldCalls(os.calls), Calls{kHold});
+  EXPECT_TRUE(w.Armed);
+}
+
 }  // namespace
 }  // namespace nocturo::testing

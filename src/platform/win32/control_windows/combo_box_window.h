@@ -18,6 +18,8 @@ class ComboBoxWindow final : public ControlWindow {
   // -1: no item selected.
   void SetCurSel(int index) const { Send(CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
   int GetCurSel() const { return static_cast<int>(Send(CB_GETCURSEL, 0, 0)); }
+  // The open list at least this wide, in pixels.
+  void SetDroppedWidth(int px) const { Send(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(px), 0); }
   // Its list is open.
   bool GetDroppedState() const { return Send(CB_GETDROPPEDSTATE, 0, 0) != 0; }
 };

@@ -23,7 +23,12 @@ void DescribeWindow(const ControlPeer&, NativeWindowStyle& made, const ui::Contr
   made.showsCaption = false;
 }
 
-void Created(ControlPeer& peer, HFONT) { peer.Push(ui::Prop::Items); }
+void Created(ControlPeer& peer, HFONT) {
+  // A list whose items are longer than the box opens wider than it.
+  if (const int width = ModelOf(peer).droppedWidth; width > 0)
+    ComboBoxWindow{peer.hwnd}.SetDroppedWidth(peer.owner.dpi.Px(width));
+  peer.Push(ui::Prop::Items);
+}
 
 void PushState(ControlPeer& peer, ui::Prop what) {
   auto& combo = ModelOf(peer);

@@ -126,6 +126,12 @@ class Win32OsPort final : public OsPort {
                                                  const std::string& text) override;
   std::string CodePageToUtf8(std::uint32_t codePage, const std::string& bytes) override;
 
+  // conditions.cpp
+  std::optional<std::uint32_t> IdleMilliseconds() override;
+  std::optional<std::uint64_t> NetworkOctets() override;
+  bool GetSystemPowerStatus(PowerStatus& status) override;
+  std::vector<ProgramWindow> ProgramWindows() override;
+
  private:
   win32::ProgramIcons& icons_;
 };
