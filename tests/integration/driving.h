@@ -512,12 +512,19 @@ class ActionTest : public NocturoTest {
 
   // Relay tracing of these calls in the shared session, for the processes
   // started with kRelayEnv; the others are not affected.
+  // A Wine process the tests start now and then ends at once with code 1 on
+  // a loaded machine (reg add here, once): the setting is written again,
+  // three times at most.
   void Trace(const std::string& calls) {
     relaySet_ = true;
-    Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
-                                            "RelayInclude", "/d", calls, "/f"}),
-              {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
-    ASSERT_EQ(reg.WaitExit(Millis(30000)), 0) << "setting RelayInclude";
+    std::optional<int> code;
+    for (int attempt = 0; attempt < 3 && code != 0; ++attempt) {
+      Child reg(session().WineCommand("reg", {"add", "HKCU\\Software\\Wine\\Debug", "/v",
+                                              "RelayInclude", "/d", calls, "/f"}),
+                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+      code = reg.WaitExit(Millis(30000));
+    }
+    ASSERT_EQ(code, 0) << "setting RelayInclude";
   }
   // The power calls.
   void TraceActions() { Trace(kRelayInclude); }

@@ -345,12 +345,19 @@ const std::vector<CloseWay>& CloseWays() {
   };
   const auto altF4 = [](ForegroundTest&, const Drive& drive) {
     // The keys go to the window that has the focus: the dialog's text is
-    // clicked first, which does nothing else.
-    std::vector<ControlInfo> all = ListOf(drive, kCount);
-    const ControlInfo* text = Find(all, "設定時間になりました。");
-    ASSERT_NE(text, nullptr);
-    std::optional<std::pair<int, int>> at = ScreenCentre(drive, kCount, "Nocturo", *text);
-    ASSERT_TRUE(at.has_value());
+    // clicked first, which does nothing else. Where it is, read again until
+    // both the listing and the window's origin come (up to 5 s), as ClickOn
+    // does: one driver run of the two may see no window at all.
+    std::optional<std::pair<int, int>> at;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<ControlInfo> all = ListOf(drive, kCount);
+          const ControlInfo* text = Find(all, "設定時間になりました。");
+          if (text) at = ScreenCentre(drive, kCount, "Nocturo", *text);
+          return at.has_value();
+        },
+        Millis(5000)));
+    ASSERT_TRUE(at.has_value()) << "where is the count-down's text";
     ASSERT_TRUE(Xdo({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
                      "1", "key", "alt+F4"}));
   };

@@ -253,12 +253,31 @@ std::vector<std::string> WineSession::WineCommand(const std::string& exe,
 }
 
 DriverResult WineSession::Driver(const std::vector<std::string>& args, Millis bound) const {
-  Child driver(WineCommand(winBuildDir_ + "/nocdriver.exe", args), {});
-  DriverResult r;
-  std::optional<int> code = driver.WaitExit(bound);
-  r.exitCode = code.value_or(-1);
-  r.lines = SplitLines(driver.Output());
-  return r;
+  std::vector<std::string> withEnd{"--end"};
+  withEnd.insert(withEnd.end(), args.begin(), args.end());
+  const std::string endMark = "nocdriver-end\t";
+  const Clock::time_point deadline = Clock::now() + bound;
+  // A run that printed nothing, not even its end line, never ran (Wine ended
+  // the process before the driver's code): it is started again, a few times
+  // within the bound. Nothing was done then, so the run again is the first.
+  for (int attempt = 1;; ++attempt) {
+    Child driver(WineCommand(winBuildDir_ + "/nocdriver.exe", withEnd), {});
+    DriverResult r;
+    std::optional<int> code = driver.WaitExit(
+        std::max(Millis(0), std::chrono::duration_cast<Millis>(deadline - Clock::now())));
+    r.exitCode = code.value_or(-1);
+    r.lines = SplitLines(driver.Output());
+    if (!r.lines.empty() && r.lines.back().rfind(endMark, 0) == 0) {
+      // The driver's own verdict, whatever Wine's exit made of the code.
+      r.exitCode = std::stoi(r.lines.back().substr(endMark.size()));
+      r.lines.pop_back();
+      return r;
+    }
+    if (!r.lines.empty() || !code.has_value() || attempt == 3 || Clock::now() >= deadline) return r;
+    const auto ms = std::chrono::duration_cast<Millis>(Clock::now() - driver.started()).count();
+    std::cerr << "nocdriver did not run (exit code " << r.exitCode << " after " << ms
+              << " ms, no output): started again\n";
+  }
 }
 
 std::unique_ptr<Child> WineSession::StartDriver(const std::vector<std::string>& args) const {

@@ -6,6 +6,12 @@
 // Exit codes: 0 done, 1 the window or control is not there (or a wait ran out
 // of time), 2 wrong usage.
 //
+// --end (first of all, for the tests' one-shot runs): a last line
+// "nocdriver-end<TAB>code" after everything else. A Wine process now and then
+// ends at once with code 1 and nothing done, before any of its own code ran,
+// on a loaded machine; the same code as "not there". The line tells a run
+// that did its work (whatever Wine does at its exit) from one that never ran.
+//
 // Window selection: <title> is the exact window text of a top-level window;
 // the options --class NAME, --pid N (Windows process id) and --with TEXT (it
 // has a control with exactly this text) narrow it down.
@@ -25,7 +31,7 @@
 namespace {
 
 constexpr const wchar_t* kUsage =
-    L"usage: nocdriver [--class [!]NAME] [--pid N] [--with TEXT] COMMAND ARGS\n"
+    L"usage: nocdriver [--end] [--class [!]NAME] [--pid N] [--with TEXT] COMMAND ARGS\n"
     L"  windows                        all top-level windows: hwnd class visible pid title\n"
     L"  watch                          prints \"ready\", then every top-level window that\n"
     L"                                 becomes visible: hwnd class pid title; when its\n"
@@ -1141,5 +1147,9 @@ int Run(std::vector<std::wstring> args) {
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> args(argv + 1, argv + argc);
-  return Run(args);
+  const bool end = !args.empty() && args[0] == L"--end";
+  if (end) args.erase(args.begin());
+  const int code = Run(args);
+  if (end) Out(L"nocdriver-end\t" + Num(code) + L"\n");
+  return code;
 }
