@@ -255,6 +255,7 @@ class Tfrmnocturo : public ui::Form, public Defaults {
   // after the count-down's 10分延長 the same action is armed for now + 10
   // minutes, back into the tray. A wake timer moves with the target.
   // tray_menu.cpp.
+  void MoveTargetBy(std::int64_t shift);
   void PostponeWaiting();
   void PostponeAfterCountDown();
 

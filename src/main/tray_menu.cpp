@@ -58,9 +58,9 @@ constexpr int kPostponeMinutes = 10;
 
 }  // namespace
 
-void Tfrmnocturo::PostponeWaiting() {
-  if (!Armed || WaitsForCondition()) return;
-  const std::int64_t shift = kPostponeMinutes * kMsPerMinute;
+// The target, and with it a checked wake moment, `shift` ms later, shown in
+// the pickers.
+void Tfrmnocturo::MoveTargetBy(std::int64_t shift) {
   TargetTime = FromMilliseconds(ToMilliseconds(TargetTime) + shift);
   DTPDate.SetValue(TargetTime);
   DTPTime.SetValue(TargetTime);
@@ -69,6 +69,11 @@ void Tfrmnocturo::PostponeWaiting() {
     DTPWakeDate.SetValue(wake);
     DTPWakeTime.SetValue(wake);
   }
+}
+
+void Tfrmnocturo::PostponeWaiting() {
+  if (!Armed || WaitsForCondition()) return;
+  MoveTargetBy(kPostponeMinutes * kMsPerMinute);
   // Everything that names the moment names the new one, and a Modern
   // Standby machine is woken before the new one; a notice up for the old
   // moment goes.
@@ -84,17 +89,8 @@ void Tfrmnocturo::PostponeWaiting() {
 }
 
 void Tfrmnocturo::PostponeAfterCountDown() {
-  const TDateTime target =
-      FromMilliseconds(ToMilliseconds(Now()) + kPostponeMinutes * kMsPerMinute);
-  const std::int64_t shift = ToMilliseconds(target) - ToMilliseconds(TargetTime);
-  TargetTime = target;
-  DTPDate.SetValue(TargetTime);
-  DTPTime.SetValue(TargetTime);
-  if (ChkWake.Checked()) {
-    const TDateTime wake = FromMilliseconds(ToMilliseconds(DTPWakeDate.Value()) + shift);
-    DTPWakeDate.SetValue(wake);
-    DTPWakeTime.SetValue(wake);
-  }
+  const std::int64_t target = ToMilliseconds(Now()) + kPostponeMinutes * kMsPerMinute;
+  MoveTargetBy(target - ToMilliseconds(TargetTime));
   // A switch's count-down had nothing armed: 設定 arms it, into the tray.
   if (!Armed) {
     BtnOKClick();
