@@ -63,6 +63,20 @@ inline std::vector<std::string> On(const std::vector<std::string>& window,
 // posted to the thread reaches the count-down's own loop, which ends with
 // it. The program ends at once, and neither the action nor the privilege for
 // it is asked of the system.
+// taskkill /im nocturo.exe, without /f. On a loaded machine a Wine process
+// now and then ends at once with code 1, having done nothing (as the driver's
+// runs do); taskkill, which ends with 0 once it has sent its close requests,
+// is then run again, three runs at most.
+inline void Taskkill() {
+  for (int run = 0; run < 3; ++run) {
+    Child kill(WineSession::Get().WineCommand("taskkill", {"/im", "nocturo.exe"}),
+               {.stdoutFile = "", .stdinPipe = false, .quiet = true});
+    const std::optional<int> code = kill.WaitExit(Millis(30000));
+    ASSERT_TRUE(code.has_value()) << "taskkill did not end";
+    if (*code == 0) return;
+  }
+}
+
 struct EndWay {
   const char* name;
   std::function<void(const Drive&)> end;
@@ -78,12 +92,7 @@ inline const std::vector<EndWay>& EndWays() {
        [](const Drive& drive) {
          ASSERT_EQ(drive(On(kCount, {"quit", "Nocturo"})).exitCode, 0);
        }},
-      {"Taskkill",
-       [](const Drive&) {
-         Child kill(WineSession::Get().WineCommand("taskkill", {"/im", "nocturo.exe"}),
-                    {.stdoutFile = "", .stdinPipe = false, .quiet = true});
-         EXPECT_TRUE(kill.WaitExit(Millis(30000)).has_value());
-       }},
+      {"Taskkill", [](const Drive&) { Taskkill(); }},
   };
   return ways;
 }

@@ -489,14 +489,7 @@ TEST_P(CloseWhileAsked, EndsTheProgramWithOneQuestionAndTheWindowNeverUsableUnde
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CloseWhileAsked,
-    ::testing::Values(EndRequest{"Taskkill",
-                                 [](const Drive&) {
-                                   Child kill(
-                                       WineSession::Get().WineCommand("taskkill",
-                                                                      {"/im", "nocturo.exe"}),
-                                       {.stdoutFile = "", .stdinPipe = false, .quiet = true});
-                                   EXPECT_TRUE(kill.WaitExit(Millis(30000)).has_value());
-                                 }},
+    ::testing::Values(EndRequest{"Taskkill", [](const Drive&) { Taskkill(); }},
                       EndRequest{"CloseRequestToTheWindow",
                                  [](const Drive& drive) {
                                    ASSERT_EQ(drive(On(kMain, {"close", "Nocturo"})).exitCode, 0);
