@@ -90,8 +90,9 @@ class CommandRoadTest : public ActionTest {
   }
 
   void QuitShown(Child& app) {
-    if (Has(drive_, kMain, "停止"))
+    if (Has(drive_, kMain, "停止")) {
       ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "停止"})).exitCode, 0);
+    }
     ASSERT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(3000)));
     ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
     EXPECT_EQ(app.WaitExit(kExit), 0);

@@ -122,7 +122,7 @@ TEST_F(CountDownCloseTest, ASecondStartBringsTheSwitchsCountDownToTheFrontNotThe
   Child& second = StartNocturo();
   // 3: another copy runs, and its window was brought back.
   EXPECT_EQ(second.WaitExit(Millis(5000)), 3) << "the second copy did not end";
-  EXPECT_TRUE(WaitForeground(drive_, kCount))
+  EXPECT_TRUE(WaitKeyboardIn(drive_, kCount))
       << "the count-down is not in front";
   std::optional<WindowState> main = StateOf(drive_, kMain);
   ASSERT_TRUE(main.has_value());

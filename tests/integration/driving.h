@@ -253,6 +253,29 @@ inline bool Xdo(const std::vector<std::string>& args) {
   return x.WaitExit(Millis(10000)) == 0;
 }
 
+// The title of the X window that has the X keyboard focus: where xdotool's
+// keys go. Wine moves that focus a moment after the foreground changes, and
+// later still when the machine is loaded.
+inline std::string XFocusTitle() {
+  Child x({"xdotool", "getwindowfocus", "getwindowname"},
+          {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+  if (x.WaitExit(Millis(10000)) != 0) return {};
+  std::string name = x.Output();
+  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+  return name;
+}
+
+// Waits until the window is in front and the keys typed now reach it.
+inline bool WaitKeyboardIn(const Drive& drive, const std::vector<std::string>& window,
+                           const std::string& title = "Nocturo", Millis bound = Millis(5000)) {
+  return WaitUntil(
+      [&] {
+        std::optional<WindowState> s = StateOf(drive, window, title);
+        return s && s->foreground && XFocusTitle() == title;
+      },
+      bound);
+}
+
 // The screen point at the centre of a control of a window.
 inline std::optional<std::pair<int, int>> ScreenCentre(const Drive& drive,
                                                        const std::vector<std::string>& window,

@@ -202,7 +202,7 @@ TEST_F(ForegroundTest, ASecondStartBringsTheCountDownToTheFrontWithTheFocusOn中
   Child& second = StartNocturo();
   EXPECT_EQ(second.WaitExit(Millis(5000)), 3)
       << "the second copy did not end, as one that found a copy running";
-  EXPECT_TRUE(nocturo::it::WaitForeground(drive_, kCount)) << "the count-down is not in front";
+  EXPECT_TRUE(WaitKeyboardIn(drive_, kCount)) << "the count-down is not in front";
   EXPECT_TRUE(WaitUntil(
       [&] {
         const std::vector<ControlInfo> all = ListOf(drive_, kCount);
@@ -273,7 +273,7 @@ TEST_F(ForegroundTest, WithTheProgramInFrontTheFocusIsOn中止) {
   ASSERT_NO_FATAL_FAILURE(TraceActions());
   Child& app = StartNocturoWithEnv(kRelayEnv, {"/h"});
   ASSERT_EQ(Driver(On(kCount, {"wait", "Nocturo", std::to_string(kAppear.count())})).exitCode, 0);
-  ASSERT_TRUE(nocturo::it::WaitForeground(drive_, kCount)) << "the count-down is not in front";
+  ASSERT_TRUE(WaitKeyboardIn(drive_, kCount)) << "the count-down is not in front";
   const std::vector<ControlInfo> all = ListOf(drive_, kCount);
   const ControlInfo* abort = Find(all, "中止");
   ASSERT_NE(abort, nullptr);
@@ -531,7 +531,7 @@ TEST_F(GuardTest, WithTheWindowInFrontTheCountDownHasTheFocusOn中止) {
   ASSERT_TRUE(nocturo::it::WaitForeground(drive_, kMain)) << "the window is not in front";
   ASSERT_EQ(session().Driver(On(kCount, {"wait", "Nocturo", "90000"}), Millis(100000)).exitCode, 0)
       << "no count-down";
-  ASSERT_TRUE(nocturo::it::WaitForeground(drive_, kCount)) << "the count-down is not in front";
+  ASSERT_TRUE(WaitKeyboardIn(drive_, kCount)) << "the count-down is not in front";
   const std::vector<ControlInfo> all = ListOf(drive_, kCount);
   const ControlInfo* abort = Find(all, "中止");
   ASSERT_NE(abort, nullptr);

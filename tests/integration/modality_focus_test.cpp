@@ -56,6 +56,9 @@ class EnterTest : public ActionTest {
         },
         Millis(3000)))
         << "the window did not come back";
+    // Keys typed before it is in front go to the notification area's window.
+    ASSERT_TRUE(WaitKeyboardIn(drive_, kMain)) << "the window back is not in front: keys go to \""
+                                               << XFocusTitle() << "\"";
   }
 };
 
