@@ -107,9 +107,8 @@ bool ConditionWatch::OpenProcessesOfName() {
   if (!snapshot) return false;
   const std::string wanted = ImageNameKey(c_.program);
   ProcessEntry entry;
-  entry.dwSize = kProcessEntry32Size;
-  for (bool more = os_.Process32First(snapshot.Get(), entry); more;
-       more = os_.Process32Next(snapshot.Get(), entry)) {
+  for (bool more = os_.Process32FirstW(snapshot.Get(), entry); more;
+       more = os_.Process32NextW(snapshot.Get(), entry)) {
     if (ImageNameKey(entry.szExeFile) != wanted) continue;
     if (std::find(processIds_.begin(), processIds_.end(), entry.th32ProcessID) != processIds_.end())
       continue;
@@ -120,7 +119,6 @@ bool ConditionWatch::OpenProcessesOfName() {
     if (!*process) return false;
     processes_.push_back(std::move(process));
     processIds_.push_back(entry.th32ProcessID);
-    entry.dwSize = kProcessEntry32Size;
   }
   return true;
 }

@@ -42,10 +42,11 @@ void Tfrmnocturo::FillProgramList() {
   std::vector<std::pair<std::uint32_t, std::string>> names;  // pid, image name
   {
     const PortHandle snapshot(os_, os_.CreateToolhelp32Snapshot(kTh32csSnapProcess, 0));
+    // The names in UTF-8, as the list shows them and the settings file
+    // keeps them.
     ProcessEntry entry;
-    entry.dwSize = kProcessEntry32Size;
-    for (bool more = snapshot && os_.Process32First(snapshot.Get(), entry); more;
-         more = os_.Process32Next(snapshot.Get(), entry))
+    for (bool more = snapshot && os_.Process32FirstW(snapshot.Get(), entry); more;
+         more = os_.Process32NextW(snapshot.Get(), entry))
       names.emplace_back(entry.th32ProcessID, entry.szExeFile);
   }
   std::vector<std::string> items;

@@ -357,6 +357,11 @@ class OsPort {
   virtual Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) = 0;
   virtual bool Process32First(Handle snapshot, ProcessEntry& entry) = 0;
   virtual bool Process32Next(Handle snapshot, ProcessEntry& entry) = 0;
+  // The same walk through the W entries, the exe's name in UTF-8 whatever
+  // the system's code page: what a user sees and types, for the program
+  // list. dwSize is the port's business.
+  virtual bool Process32FirstW(Handle snapshot, ProcessEntry& entry) = 0;
+  virtual bool Process32NextW(Handle snapshot, ProcessEntry& entry) = 0;
   virtual Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                              std::uint32_t processId) = 0;
   virtual bool TerminateProcess(Handle process, std::uint32_t exitCode) = 0;

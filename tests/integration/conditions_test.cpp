@@ -5,6 +5,8 @@
 // and a machine without a battery is told so, nothing armed.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -224,9 +226,23 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
   EXPECT_LE(reads, 20);
 }
 
-// From a script: /sd /afterexit notepad.exe while notepad runs.
-TEST_F(ConditionsTest, TheSwitchWaitsForNotepadFromTheTray) {
-  Child notepad(session().WineCommand("notepad", {}),
+// From a script: /sd /afterexit NAME while the program of that name runs:
+// Wine's notepad, and a copy of it with a Japanese name (the process list's
+// ANSI names would give its Shift-JIS bytes, which match no name typed).
+class AfterExitSwitchTest : public ConditionsTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AfterExitSwitchTest, WaitsForTheProgramFromTheTray) {
+  const std::string name = GetParam();
+  std::string exe = "notepad";
+  if (name != "notepad.exe") {
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr);
+    exe = TestDir() + "/" + name;
+    std::filesystem::copy_file(std::string(prefix) + "/drive_c/windows/system32/notepad.exe", exe,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  Child notepad(session().WineCommand(exe, {}),
                 {.stdoutFile = "/dev/null", .stdinPipe = false, .quiet = true});
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -236,9 +252,9 @@ TEST_F(ConditionsTest, TheSwitchWaitsForNotepadFromTheTray) {
       },
       Millis(20000)))
       << "notepad did not come up";
-  Child& app = StartNocturo({"/sd", "/afterexit", "notepad.exe"});
+  Child& app = StartNocturo({"/sd", "/afterexit", name});
   ASSERT_TRUE(WaitInTray()) << "not armed into the tray";
-  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン notepad.exe の終了後");
+  EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン " + name + " の終了後");
   EXPECT_FALSE(CountDownShown());
   notepad.Kill();
   const auto ended = Clock::now();
@@ -249,6 +265,10 @@ TEST_F(ConditionsTest, TheSwitchWaitsForNotepadFromTheTray) {
   EXPECT_LE(after, 2000);
   ASSERT_NO_FATAL_FAILURE(AbortAndQuit(app));
 }
+INSTANTIATE_TEST_SUITE_P(Names, AfterExitSwitchTest, ::testing::Values("notepad.exe", "動画変換.exe"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Ascii" : "Japanese");
+                         });
 
 // /h /battery 10 under Wine, which has no battery: told, nothing armed.
 TEST_F(ConditionsTest, TheBatterySwitchWithoutABatteryIsToldAndArmsNothing) {

@@ -60,6 +60,13 @@ class ConditionTest : public WindowTest {
     w.BtnOKClick();
     return w;
   }
+  // A process whose exe name is Japanese: the ANSI walk gives it in Shift-JIS
+  // bytes, the W walk in UTF-8.
+  static void AddProcessNamedInTheCodePage(FakeOs& os, std::uint32_t pid) {
+    os.processes.push_back({0, pid, "\x93\xae\x89\xe6\x95\xcf\x8a\xb7.exe"});
+    os.wideExeNames[pid] = "動画変換.exe";
+    os.running.insert(pid);
+  }
   void ProgramEnds(std::uint32_t pid) {
     os.running.erase(pid);
     std::erase_if(os.processes, [&](const ProcessEntry& e) { return e.th32ProcessID == pid; });
@@ -142,6 +149,12 @@ const MetRow kMetRows[] = {
        t.Tick(w);
      },
      [](ConditionTest& t, FakeOs&) { t.ProgramEnds(4321); }},
+    {"ProgramByAJapaneseName", ConditionKind::ProgramEnds, "動画変換.exe",
+     [](FakeOs& os) { ConditionTest::AddProcessNamedInTheCodePage(os, 700); },
+     [](ConditionTest& t, Tfrmnocturo& w, FakeOs&) {
+       for (int i = 0; i < 5; ++i) t.Tick(w);
+     },
+     [](ConditionTest& t, FakeOs&) { t.ProgramEnds(700); }},
     {"ProgramById", ConditionKind::ProgramEnds, "1234", nullptr,
      [](ConditionTest& t, Tfrmnocturo& w, FakeOs& os) {
        // Another of the name does not matter to a wait for one process.
@@ -520,14 +533,17 @@ TEST_F(ConditionTest, ChoosingAKindShowsItsValueAndNames) {
 TEST_F(ConditionTest, TheProgramListHasEachNameOnceWithItsWindowTitle) {
   os.processes.push_back({0, 500, "notepad.exe"});
   os.processes.push_back({0, 600, "svchost.exe"});
+  AddProcessNamedInTheCodePage(os, 700);
   os.programWindows = {{1234, "無題 - メモ帳"},
                        {500, "メモ.txt - メモ帳"},
                        {77, "タスク バー"},
+                       {700, "変換中 42%"},
                        {9999, "もう無いプロセス"}};
   Tfrmnocturo& w = Shown();
   Choose(w, ConditionKind::ProgramEnds);
-  EXPECT_EQ(w.CmbProgram.Items(), (std::vector<std::string>{"NOTEPAD.EXE（無題 - メモ帳）",
-                                                            "explorer.exe（タスク バー）"}));
+  EXPECT_EQ(w.CmbProgram.Items(),
+            (std::vector<std::string>{"NOTEPAD.EXE（無題 - メモ帳）", "explorer.exe（タスク バー）",
+                                      "動画変換.exe（変換中 42%）"}));
   EXPECT_EQ(w.CmbProgram.ItemIndex(), 0);
   EXPECT_EQ(w.WaitCondition.program, "NOTEPAD.EXE");
   w.CmbProgram.UserSelect(1);

@@ -253,6 +253,25 @@ bool FakeOs::Process32Next(Handle snapshot, ProcessEntry& entry) {
   return true;
 }
 
+bool FakeOs::Process32FirstW(Handle snapshot, ProcessEntry& entry) {
+  Log("Process32FirstW(" + HexText(snapshot) + ")");
+  nextProcess_ = 0;
+  return Process32NextWideName(entry);
+}
+
+bool FakeOs::Process32NextW(Handle snapshot, ProcessEntry& entry) {
+  Log("Process32NextW(" + HexText(snapshot) + ")");
+  return Process32NextWideName(entry);
+}
+
+bool FakeOs::Process32NextWideName(ProcessEntry& entry) {
+  if (nextProcess_ >= processes.size()) return false;
+  entry = processes[nextProcess_++];
+  const auto wide = wideExeNames.find(entry.th32ProcessID);
+  if (wide != wideExeNames.end()) entry.szExeFile = wide->second;
+  return true;
+}
+
 Handle FakeOs::OpenProcess(std::uint32_t access, bool inherit, std::uint32_t processId) {
   Log("OpenProcess(" + std::to_string(access) + ", " + Bool(inherit) + ", " +
       std::to_string(processId) + ")");

@@ -83,7 +83,10 @@ class FakeOs : public OsPort {
   WakeTimerSetting wakeTimers{WakeTimers::Enabled, false};
 
   bool toolhelpAvailable = true;
+  // szExeFile as the ANSI walk gives it (the system's code page's bytes).
   std::vector<ProcessEntry> processes;
+  // The W walk's names (UTF-8) by pid, where they differ from those bytes.
+  std::map<std::uint32_t, std::string> wideExeNames;
   std::vector<std::uint32_t> unopenable;  // pids OpenProcess refuses
 
   // Processes still running: a wait on their handle (0x8000 + the pid, as
@@ -186,6 +189,8 @@ class FakeOs : public OsPort {
   Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
   bool Process32First(Handle snapshot, ProcessEntry& entry) override;
   bool Process32Next(Handle snapshot, ProcessEntry& entry) override;
+  bool Process32FirstW(Handle snapshot, ProcessEntry& entry) override;
+  bool Process32NextW(Handle snapshot, ProcessEntry& entry) override;
   Handle OpenProcess(std::uint32_t access, bool inherit, std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;
 
@@ -255,6 +260,7 @@ class FakeOs : public OsPort {
     return true;
   }
   std::size_t nextProcess_ = 0;
+  bool Process32NextWideName(ProcessEntry& entry);
 };
 
 // Text from one iconv encoding to another, each character that does not

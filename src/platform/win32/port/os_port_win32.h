@@ -77,6 +77,8 @@ class Win32OsPort final : public OsPort {
   Handle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
   bool Process32First(Handle snapshot, ProcessEntry& entry) override;
   bool Process32Next(Handle snapshot, ProcessEntry& entry) override;
+  bool Process32FirstW(Handle snapshot, ProcessEntry& entry) override;
+  bool Process32NextW(Handle snapshot, ProcessEntry& entry) override;
   Handle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                      std::uint32_t processId) override;
   bool TerminateProcess(Handle process, std::uint32_t exitCode) override;

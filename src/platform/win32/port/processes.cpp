@@ -4,7 +4,7 @@
 
 #include <windows.h>
 // Under UNICODE tlhelp32.h renames the process walk to its W form; the
-// program uses the ANSI record and entries.
+// program names the ANSI and the W record and entries each by its own name.
 #include <tlhelp32.h>
 #undef Process32First
 #undef Process32Next
@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/win32/port/handles.h"
+#include "platform/win32/text.h"
 
 namespace nocturo::win32 {
 
@@ -27,6 +28,7 @@ namespace {
 // The names are the ANSI entries (Process32First, not Process32FirstW).
 using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
 using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, tagPROCESSENTRY32*);
+using ProcessWalkWFn = BOOL(WINAPI*)(HANDLE, tagPROCESSENTRY32W*);
 
 FARPROC Kernel32Proc(const char* name) {
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
@@ -52,6 +54,20 @@ bool WalkProcess(const char* name, Handle snapshot, ProcessEntry& entry) {
   return true;
 }
 
+// The W walk, the name in UTF-8. Every kernel32 this exe starts on has it
+// beside the ANSI one.
+bool WalkProcessW(const char* name, Handle snapshot, ProcessEntry& entry) {
+  auto fn = Kernel32<ProcessWalkWFn>(name);
+  if (!fn) return false;
+  tagPROCESSENTRY32W pe{};
+  pe.dwSize = sizeof pe;
+  if (!fn(SystemHandle(snapshot), &pe)) return false;
+  entry.th32ProcessID = pe.th32ProcessID;
+  pe.szExeFile[MAX_PATH - 1] = L'\0';
+  entry.szExeFile = Narrow(pe.szExeFile);
+  return true;
+}
+
 }  // namespace
 
 Handle Win32OsPort::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) {
@@ -66,6 +82,14 @@ bool Win32OsPort::Process32First(Handle snapshot, ProcessEntry& entry) {
 
 bool Win32OsPort::Process32Next(Handle snapshot, ProcessEntry& entry) {
   return WalkProcess("Process32Next", snapshot, entry);
+}
+
+bool Win32OsPort::Process32FirstW(Handle snapshot, ProcessEntry& entry) {
+  return WalkProcessW("Process32FirstW", snapshot, entry);
+}
+
+bool Win32OsPort::Process32NextW(Handle snapshot, ProcessEntry& entry) {
+  return WalkProcessW("Process32NextW", snapshot, entry);
 }
 
 Handle Win32OsPort::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
