@@ -16,10 +16,12 @@
 namespace {
 
 // The main window's controls in creation (tab) order, at 96 DPI, in the
-// form's client coordinates: the group box at (0, 0), the button panel at
-// (0, 200). The start-up state is the defaults': shutdown chosen, forcing
-// on, no wake time (its controls disabled), RB03 and RB07 hidden, and
-// suspend disabled, as Wine reports a machine that cannot suspend.
+// form's client coordinates: the group box at (0, 0), the conditions' row at
+// (0, 200), the button panel at (0, 228). The start-up state is the
+// defaults': shutdown chosen, forcing on, no wake time (its controls
+// disabled), RB03 and RB07 hidden, suspend disabled, as Wine reports a
+// machine that cannot suspend, and the moment chosen in the conditions' list
+// (the value box, its unit and the program list hidden).
 struct ControlRow {
   const wchar_t* cls;
   const wchar_t* text;
@@ -31,6 +33,7 @@ constexpr DWORD kTime = DTS_UPDOWN | DTS_TIMEFORMAT;
 constexpr DWORD kShown = WS_VISIBLE;
 constexpr DWORD kRadio = BS_RADIOBUTTON;
 constexpr DWORD kCheck = BS_CHECKBOX;
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL;
 const ControlRow kControls[] = {
     {L"BUTTON", L"予定時間", kShown | BS_GROUPBOX | WS_GROUP, 0, 0, 222, 200},
     {DATETIMEPICK_CLASSW, L"", kShown | kDate | WS_TABSTOP | WS_GROUP, 10, 15, 105, 20},
@@ -52,12 +55,29 @@ const ControlRow kControls[] = {
     {L"BUTTON", L"デフォルト設定", kShown | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 126, 165, 85,
      25},
     {L"BUTTON", L"RB07", kRadio | WS_GROUP, 144, 72, 73, 17},
-    {L"BUTTON", L"設定", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 85, 205, 60, 25},
-    {L"BUTTON", L"終了", kShown | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 160, 205, 60, 25},
+    // A drop-down list's window height includes its open list (200).
+    {WC_COMBOBOXW, L"", kShown | kList | WS_TABSTOP | WS_GROUP, 10, 204, 132, 220},
+    {L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, 146, 204, 38, 20},
+    {L"STATIC", L"", SS_LEFT, 188, 208, 24, 12},
+    {WC_COMBOBOXW, L"", kList | WS_TABSTOP | WS_GROUP, 146, 204, 66, 220},
+    {L"BUTTON", L"設定", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 85, 233, 60, 25},
+    {L"BUTTON", L"終了", kShown | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 160, 233, 60, 25},
 };
+constexpr int kConditionList = 16;  // its items below, the first chosen
+const wchar_t* const kConditionItems[] = {L"予定時間になったら", L"プログラム終了後",
+                                          L"操作がなくなったら", L"ダウンロード終了後",
+                                          L"バッテリー低下時"};
 constexpr int kChecked[] = {4, 12};  // RB02 (shutdown) and Chk01 (forcing)
-constexpr int kHinted = 12;          // Chk01 carries the one hint
-constexpr int kClientWidth = 222, kClientHeight = 235;
+// The hints: Chk01's, and the reason on the greyed suspend.
+struct Hint {
+  int row;
+  const wchar_t* text;
+};
+const Hint kHints[] = {
+    {7, L"このコンピューターはスリープ（スタンバイ）に対応していないため、サスペンドできません。"},
+    {12, L"この項目をチェックすると、セーブしてないファイルなどがあっても強制的に終了させます"},
+};
+constexpr int kClientWidth = 222, kClientHeight = 263;
 
 // The items of the two preset menus of the pickers.
 const wchar_t* const kMenuTarget[] = {
@@ -141,9 +161,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int show) {
   HWND group = nullptr;
   int id = 1;
   for (const ControlRow& row : kControls) {
-    HWND c =
-        CreateWindowExW(0, row.cls, row.text, WS_CHILD | row.style, row.x, row.y, row.w, row.h,
-                        hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    HWND c = CreateWindowExW(std::wcscmp(row.cls, L"EDIT") == 0 ? WS_EX_CLIENTEDGE : 0, row.cls,
+                             row.text, WS_CHILD | row.style, row.x, row.y, row.w, row.h, hwnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (std::wcscmp(row.cls, DATETIMEPICK_CLASSW) == 0) {
       SendMessageW(c, DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -153,23 +173,36 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int show) {
                                                                          : L"yyyy/MM/dd"));
       SendMessageW(c, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&now));
     }
+    if (id - 1 == kConditionList) {
+      SendMessageW(c, CB_SETDROPPEDWIDTH, 160, 0);
+      for (const wchar_t* item : kConditionItems)
+        SendMessageW(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      SendMessageW(c, CB_SETCURSEL, 0, 0);
+    }
     for (int checked : kChecked)
       if (id - 1 == checked) SendMessageW(c, BM_SETCHECK, BST_CHECKED, 0);
     if (id - 1 == 0) group = c;
-    if (id - 1 == kHinted) {
-      tooltip =
-          CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                          WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, instance, nullptr);
-      SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      static wchar_t hint[] =
-          L"この項目をチェックすると、セーブしてないファイルなどがあっても強制的に終了させます";
+    for (const Hint& h : kHints) {
+      if (id - 1 != h.row) continue;
+      if (!tooltip) {
+        tooltip =
+            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, instance, nullptr);
+        SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      }
+      // The tip on the control, and the same over its place in the window
+      // (a disabled control's mouse messages go to its parent).
       TTTOOLINFOW ti{};
       ti.cbSize = sizeof ti;
       ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
       ti.hwnd = hwnd;
       ti.uId = reinterpret_cast<UINT_PTR>(c);
-      ti.lpszText = hint;
+      ti.lpszText = const_cast<wchar_t*>(h.text);
+      SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+      ti.uFlags = TTF_SUBCLASS;
+      ti.uId = static_cast<UINT_PTR>(id);
+      ti.rect = RECT{row.x, row.y, row.x + row.w, row.y + row.h};
       SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
     ++id;
