@@ -196,7 +196,7 @@ void TfrmnocturoSet::BtnOKClick() {
   // chosen: saving the moment changes no more of the file than before.
   if (condition_.kind != ConditionKind::Moment ||
       ini.ReadString(kSectionCondition, kKeyKind, "") != "")
-    WriteCondition(ini, condition_);
+    WriteCondition(ini, condition_, main_.os());
   ini.UpdateFile();
   main_.DefCondition = condition_;
 

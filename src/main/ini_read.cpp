@@ -22,7 +22,7 @@ void Tfrmnocturo::IniRead() {
       ParseMinuteList(ini.ReadString(kSectionNotice, kKeyMinutes, kBuiltInNoticeMinutes))
           .value_or(BuiltInNoticeMinutes());
   // What the schedule waits for by default; the window shows it.
-  DefCondition = ReadCondition(ini);
+  DefCondition = ReadCondition(ini, os_);
   WaitCondition = DefCondition;
   ShowCondition();
   if (WaitCondition.kind == ConditionKind::ProgramEnds) FillProgramList();

@@ -226,14 +226,23 @@ TEST_F(ConditionsTest, LoopbackTrafficIsNoDownload) {
   EXPECT_LE(reads, 20);
 }
 
-// From a script: /sd /afterexit NAME while the program of that name runs:
-// Wine's notepad, and a copy of it with a Japanese name (the process list's
-// ANSI names would give its Shift-JIS bytes, which match no name typed).
-class AfterExitSwitchTest : public ConditionsTest,
-                            public ::testing::WithParamInterface<const char*> {};
+// A program's end named by a script (/sd /afterexit NAME) or by the
+// settings file (Shift-JIS, as Notepad saves it), while the program of that
+// name runs: Wine's notepad, and a copy of it with a Japanese name (the
+// process list's ANSI names would give its Shift-JIS bytes, which match no
+// name given in UTF-8).
+struct AfterExitCase {
+  const char* label;
+  const char* name;        // the exe's name
+  const char* nameInFile;  // its bytes in the settings file; none: the switch
+};
+void PrintTo(const AfterExitCase& c, std::ostream* os) { *os << c.label; }
 
-TEST_P(AfterExitSwitchTest, WaitsForTheProgramFromTheTray) {
-  const std::string name = GetParam();
+class AfterExitTest : public ConditionsTest, public ::testing::WithParamInterface<AfterExitCase> {};
+
+TEST_P(AfterExitTest, WaitsForTheProgramFromTheTray) {
+  const AfterExitCase& c = GetParam();
+  const std::string name = c.name;
   std::string exe = "notepad";
   if (name != "notepad.exe") {
     const char* prefix = std::getenv("WINEPREFIX");
@@ -252,7 +261,25 @@ TEST_P(AfterExitSwitchTest, WaitsForTheProgramFromTheTray) {
       },
       Millis(20000)))
       << "notepad did not come up";
-  Child& app = StartNocturo({"/sd", "/afterexit", name});
+  const std::filesystem::path ini = std::filesystem::path(exePath()).replace_extension(".ini");
+  Child* started = nullptr;
+  if (c.nameInFile) {
+    {
+      std::ofstream out(ini, std::ios::binary);
+      out << "[condition]\r\nkind=afterexit\r\nprogram=" << c.nameInFile << "\r\n";
+    }
+    started = &StartNocturo();
+    ASSERT_TRUE(WaitMainWindow());
+    // The file's program, chosen in the window's list as it reads there.
+    std::vector<ControlInfo> all = ListOf(drive_, kMain);
+    const ControlInfo* list = ControlOfClass(all, "ComboBox", 1);
+    ASSERT_NE(list, nullptr) << "no program list shown";
+    EXPECT_EQ(list->text, name);
+    ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
+  } else {
+    started = &StartNocturo({"/sd", "/afterexit", name});
+  }
+  Child& app = *started;
   ASSERT_TRUE(WaitInTray()) << "not armed into the tray";
   EXPECT_EQ(HoverTrayTip(drive_), "Nocturo シャットダウン " + name + " の終了後");
   EXPECT_FALSE(CountDownShown());
@@ -260,15 +287,19 @@ TEST_P(AfterExitSwitchTest, WaitsForTheProgramFromTheTray) {
   const auto ended = Clock::now();
   ASSERT_TRUE(WaitUntil([&] { return CountDownShown(); }, Millis(5000))) << "no count-down";
   const auto after = duration_cast<milliseconds>(Clock::now() - ended).count();
-  std::printf("with the switch: the count-down %lld ms after notepad ended\n",
+  std::printf("%s: the count-down %lld ms after the program ended\n", c.label,
               static_cast<long long>(after));
   EXPECT_LE(after, 2000);
   ASSERT_NO_FATAL_FAILURE(AbortAndQuit(app));
+  std::filesystem::remove(ini);
 }
-INSTANTIATE_TEST_SUITE_P(Names, AfterExitSwitchTest, ::testing::Values("notepad.exe", "動画変換.exe"),
-                         [](const auto& info) {
-                           return std::string(info.index == 0 ? "Ascii" : "Japanese");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Names, AfterExitTest,
+    ::testing::Values(AfterExitCase{"Switch", "notepad.exe", nullptr},
+                      AfterExitCase{"SwitchJapanese", "動画変換.exe", nullptr},
+                      AfterExitCase{"FileJapanese", "動画変換.exe",
+                                    "\x93\xae\x89\xe6\x95\xcf\x8a\xb7.exe"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // /h /battery 10 under Wine, which has no battery: told, nothing armed.
 TEST_F(ConditionsTest, TheBatterySwitchWithoutABatteryIsToldAndArmsNothing) {

@@ -29,7 +29,8 @@ class ConditionRead : public ::testing::TestWithParam<ReadRow> {};
 TEST_P(ConditionRead, TakesWhatConvertsAndTheBuiltInValueElse) {
   IniFile ini;
   ini.SetText(GetParam().text);
-  EXPECT_EQ(ReadCondition(ini), GetParam().want);
+  FakeOs os;
+  EXPECT_EQ(ReadCondition(ini, os), GetParam().want);
 }
 
 const ReadRow kReadRows[] = {
@@ -39,6 +40,10 @@ const ReadRow kReadRows[] = {
      With(ConditionKind::NetworkQuiet, "", 10, 2, 10, 200)},
     {"Program", "[condition]\r\nkind=afterexit\r\nprogram=setup.exe\r\n",
      With(ConditionKind::ProgramEnds, "setup.exe")},
+    // A Shift-JIS file, as Notepad saves one typed by hand.
+    {"JapaneseProgram",
+     "[condition]\r\nkind=afterexit\r\nprogram=\x93\xae\x89\xe6\x95\xcf\x8a\xb7.exe\r\n",
+     With(ConditionKind::ProgramEnds, "動画変換.exe")},
     {"Battery", "[condition]\r\nkind=battery\r\nbattery=15\r\n",
      With(ConditionKind::BatteryLow, "", 10, 5, 15)},
     {"UnknownKind", "[condition]\r\nkind=cpu\r\n", With(ConditionKind::Moment)},
@@ -56,13 +61,28 @@ TEST(ConditionWrite, SetsItsKeysAndKeepsTheRest) {
   ini.SetText(
       "; mine\r\n[condition]\r\nrate=120 ; slow line\r\nkind=moment\r\n\r\n[default]\r\n"
       "command=reboot\r\n");
-  WriteCondition(ini, With(ConditionKind::ProgramEnds, "ffmpeg.exe", 20, 3, 12, 999));
+  FakeOs os;
+  WriteCondition(ini, With(ConditionKind::ProgramEnds, "ffmpeg.exe", 20, 3, 12, 999), os);
   EXPECT_EQ(ini.Text(),
             "; mine\r\n[condition]\r\nrate=120 ; slow line\r\nkind=afterexit\r\n"
             "program=ffmpeg.exe\r\nidle=20\r\nnetquiet=3\r\nbattery=12\r\n\r\n[default]\r\n"
             "command=reboot\r\n");
   // Read back: the same condition, the rate as the file holds it.
-  EXPECT_EQ(ReadCondition(ini).program, "ffmpeg.exe");
+  EXPECT_EQ(ReadCondition(ini, os).program, "ffmpeg.exe");
+}
+
+// The name goes into the file in its code page, as the rest of it, and comes
+// back as it was given; a character the code page lacks is a "?".
+TEST(ConditionWrite, AJapaneseNameIsWrittenInShiftJisAndReadBack) {
+  IniFile ini;
+  ini.SetText("[condition]\r\n");
+  FakeOs os;
+  WriteCondition(ini, With(ConditionKind::ProgramEnds, "動画変換.exe"), os);
+  EXPECT_NE(ini.Text().find("program=\x93\xae\x89\xe6\x95\xcf\x8a\xb7.exe\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadCondition(ini, os).program, "動画変換.exe");
+  WriteCondition(ini, With(ConditionKind::ProgramEnds, "한국어.exe"), os);
+  EXPECT_EQ(ReadCondition(ini, os).program, "???.exe");
 }
 
 // The start-up shows the file's kind in the window.
