@@ -79,6 +79,19 @@ class ConditionsTest : public ActionTest {
   }
   bool CountDownShown() { return Driver(On(kCount, {"list", "Nocturo"})).exitCode == 0; }
 
+  // The lines of the message box the program shows within `bound`.
+  void WaitTold(std::vector<std::string>& told, Millis bound) {
+    ASSERT_EQ(Driver(On(kBox, {"wait", "Nocturo", std::to_string(bound.count())})).exitCode, 0)
+        << "nothing told";
+    told = Driver(On(kBox, {"msgbox", "Nocturo"})).lines;
+    ASSERT_FALSE(told.empty());
+  }
+  void PressOk() { ASSERT_EQ(Driver(On(kBox, {"press", "Nocturo", "1"})).exitCode, 0); }
+  const std::vector<std::string> kBox{"--class", "#32770"};
+  static constexpr const char* kNoBattery =
+      "text\tこのコンピューターにはバッテリーがない（または残量がわからない）ため、"
+      "この条件では設定できません。";
+
   void AbortAndQuit(Child& app) {
     ASSERT_EQ(Driver(On(kCount, {"click", "Nocturo", "中止"})).exitCode, 0);
     EXPECT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(5000)))
@@ -94,13 +107,7 @@ TEST_F(ConditionsTest, NotepadEndedBringsTheCountDownWithinTwoSeconds) {
             "user32.ExitWindowsEx"));
   Child notepad(session().WineCommand("notepad", {}),
                 {.stdoutFile = "/dev/null", .stdinPipe = false, .quiet = true});
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        for (const WindowInfo& w : ParseWindows(drive_({"windows"}).lines, true))
-          if (w.title.find("メモ帳") != std::string::npos && w.visible) return true;
-        return false;
-      },
-      Millis(20000)))
+  ASSERT_TRUE(WaitUntil([&] { return NotepadTitle(drive_).has_value(); }, Millis(20000)))
       << "notepad did not come up";
   Child& app = StartNocturoWithEnv(kRelayEnv);
   ASSERT_TRUE(WaitMainWindow());
@@ -253,13 +260,7 @@ TEST_P(AfterExitTest, WaitsForTheProgramFromTheTray) {
   }
   Child notepad(session().WineCommand(exe, {}),
                 {.stdoutFile = "/dev/null", .stdinPipe = false, .quiet = true});
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        for (const WindowInfo& w : ParseWindows(drive_({"windows"}).lines, true))
-          if (w.title.find("メモ帳") != std::string::npos && w.visible) return true;
-        return false;
-      },
-      Millis(20000)))
+  ASSERT_TRUE(WaitUntil([&] { return NotepadTitle(drive_).has_value(); }, Millis(20000)))
       << "notepad did not come up";
   const std::filesystem::path ini = std::filesystem::path(exePath()).replace_extension(".ini");
   Child* started = nullptr;
@@ -304,14 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
 // /h /battery 10 under Wine, which has no battery: told, nothing armed.
 TEST_F(ConditionsTest, TheBatterySwitchWithoutABatteryIsToldAndArmsNothing) {
   Child& app = StartNocturo({"/h", "/battery", "10"});
-  const std::vector<std::string> box{"--class", "#32770"};
-  ASSERT_EQ(Driver(On(box, {"wait", "Nocturo", "10000"})).exitCode, 0) << "nothing told";
-  const std::vector<std::string> told = Driver(On(box, {"msgbox", "Nocturo"})).lines;
-  ASSERT_FALSE(told.empty());
-  EXPECT_EQ(told[0],
-            "text\tこのコンピューターにはバッテリーがない（または残量がわからない）ため、"
-            "この条件では設定できません。");
-  ASSERT_EQ(Driver(On(box, {"press", "Nocturo", "1"})).exitCode, 0);
+  std::vector<std::string> told;
+  ASSERT_NO_FATAL_FAILURE(WaitTold(told, Millis(10000)));
+  EXPECT_EQ(told[0], kNoBattery);
+  ASSERT_NO_FATAL_FAILURE(PressOk());
   EXPECT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(5000)));
   EXPECT_FALSE(TrayShown(drive_));
   EXPECT_FALSE(CountDownShown());
@@ -322,12 +319,10 @@ TEST_F(ConditionsTest, TheBatterySwitchWithoutABatteryIsToldAndArmsNothing) {
 // A bad value: the message of every bad switch, exit code 2, nothing armed.
 TEST_F(ConditionsTest, ABadConditionValueIsRefusedAsAnyBadSwitch) {
   Child& app = StartNocturo({"/sd", "/idle", "0"});
-  const std::vector<std::string> box{"--class", "#32770"};
-  ASSERT_EQ(Driver(On(box, {"wait", "Nocturo", "10000"})).exitCode, 0) << "nothing told";
-  const std::vector<std::string> told = Driver(On(box, {"msgbox", "Nocturo"})).lines;
-  ASSERT_FALSE(told.empty());
+  std::vector<std::string> told;
+  ASSERT_NO_FATAL_FAILURE(WaitTold(told, Millis(10000)));
   EXPECT_NE(told[0].find("「/idle 0」"), std::string::npos) << told[0];
-  ASSERT_EQ(Driver(On(box, {"press", "Nocturo", "1"})).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(PressOk());
   EXPECT_EQ(app.WaitExit(kExit), 2);
   EXPECT_FALSE(TrayShown(drive_));
 }
@@ -338,14 +333,10 @@ TEST_F(ConditionsTest, WithoutABatteryTheReasonIsToldAndNothingArmed) {
   ASSERT_NO_FATAL_FAILURE(ChooseKind(4));
   ASSERT_NO_FATAL_FAILURE(TypeValue("10"));
   ASSERT_EQ(Driver(On(kMain, {"click", "Nocturo", "設定"})).exitCode, 0);
-  const std::vector<std::string> box{"--class", "#32770"};
-  ASSERT_EQ(Driver(On(box, {"wait", "Nocturo", "5000"})).exitCode, 0) << "nothing told";
-  const std::vector<std::string> told = Driver(On(box, {"msgbox", "Nocturo"})).lines;
-  ASSERT_FALSE(told.empty());
-  EXPECT_EQ(told[0],
-            "text\tこのコンピューターにはバッテリーがない（または残量がわからない）ため、"
-            "この条件では設定できません。");
-  ASSERT_EQ(Driver(On(box, {"press", "Nocturo", "1"})).exitCode, 0);
+  std::vector<std::string> told;
+  ASSERT_NO_FATAL_FAILURE(WaitTold(told, Millis(5000)));
+  EXPECT_EQ(told[0], kNoBattery);
+  ASSERT_NO_FATAL_FAILURE(PressOk());
   EXPECT_TRUE(WaitUntil([&] { return Has(drive_, kMain, "設定"); }, Millis(3000)));
   EXPECT_FALSE(TrayShown(drive_));
   ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);

@@ -334,6 +334,14 @@ inline void ClickCloseBox(const Drive& drive, const std::vector<std::string>& wi
 // The About dialog, titled by the pop-up menu item that opens it.
 inline constexpr const char* kAbout = "バージョン情報";
 
+// The title of Notepad's shown window (it follows the locale), or nothing
+// while none is shown.
+inline std::optional<std::string> NotepadTitle(const Drive& drive) {
+  for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
+    if (w.cls == "Notepad" && w.visible) return w.title;
+  return std::nullopt;
+}
+
 inline bool MenuShown(const Drive& drive) {
   for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
     if (w.cls == "#32768" && w.visible) return true;

@@ -38,6 +38,20 @@ class ForegroundTest : public ActionTest {
 
   std::vector<TracedCall> Calls() { return TracedCalls(NocturoLog()); }
 
+  // Return on the focused 中止: the count-down ends, the schedule is
+  // disarmed, the program closes, and nothing was asked of the system.
+  void ReturnOnAbortDisarms(Child& app) {
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+    EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0)
+        << "Return did not abort";
+    std::vector<ControlInfo> all;
+    EXPECT_TRUE(WaitDisarmed(drive_, all));
+    ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
+    EXPECT_EQ(app.WaitExit(kExit), 0);
+    ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
+    ExpectNoPowerCall("after the Return on 中止");
+  }
+
   void ExpectNoPowerCall(const char* when) {
     const std::vector<TracedCall> calls = Calls();
     for (const char* fn :
@@ -52,12 +66,8 @@ class ForegroundTest : public ActionTest {
                                        Child::Options{.stdoutFile = TestDir() + "/notepad.log"});
     ASSERT_TRUE(WaitUntil(
         [&] {
-          for (const WindowInfo& w : ParseWindows(Driver({"windows"}).lines, true))
-            if (w.cls == "Notepad" && w.visible) {
-              notepadTitle_ = w.title;
-              return true;
-            }
-          return false;
+          notepadTitle_ = NotepadTitle(drive_).value_or("");
+          return !notepadTitle_.empty();
         },
         kAppear))
         << "no Notepad";
@@ -211,14 +221,7 @@ TEST_F(ForegroundTest, ASecondStartBringsTheCountDownToTheFrontWithTheFocusOn中
       },
       Millis(3000)))
       << "the focus is not on 中止";
-  ASSERT_TRUE(Xdo({"key", "Return"}));
-  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "Return did not abort";
-  std::vector<ControlInfo> all;
-  EXPECT_TRUE(WaitDisarmed(drive_, all));
-  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
-  EXPECT_EQ(app.WaitExit(kExit), 0);
-  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
-  ExpectNoPowerCall("after the Return on 中止");
+  ASSERT_NO_FATAL_FAILURE(ReturnOnAbortDisarms(app));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, NotepadInFrontTest, ::testing::Bool(),
@@ -536,14 +539,7 @@ TEST_F(GuardTest, WithTheWindowInFrontTheCountDownHasTheFocusOn中止) {
   const ControlInfo* abort = Find(all, "中止");
   ASSERT_NE(abort, nullptr);
   EXPECT_TRUE(abort->focused) << "the focus is not on 中止";
-  ASSERT_TRUE(Xdo({"key", "Return"}));
-  EXPECT_EQ(Driver(On(kCount, {"gone", "Nocturo", "3000"})).exitCode, 0) << "Return did not abort";
-  std::vector<ControlInfo> after;
-  EXPECT_TRUE(WaitDisarmed(drive_, after));
-  ASSERT_EQ(Driver(On(kMain, {"close", "Nocturo"})).exitCode, 0);
-  EXPECT_EQ(app.WaitExit(kExit), 0);
-  ASSERT_TRUE(TracedWithOurList(NocturoLog())) << "the relay trace was off";
-  ExpectNoPowerCall("after the Return on 中止");
+  ASSERT_NO_FATAL_FAILURE(ReturnOnAbortDisarms(app));
 }
 
 }  // namespace

@@ -118,8 +118,7 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
   std::string notepadTitle;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
-          if (w.cls == "Notepad" && w.visible) notepadTitle = w.title;
+        notepadTitle = NotepadTitle(drive).value_or("");
         return !notepadTitle.empty();
       },
       Millis(15000)))

@@ -194,12 +194,8 @@ TEST_F(WaitingTest, AClockMovedForwardPastTheTargetDropsTheScheduleWithAWord) {
   std::string notepadTitle;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        for (const WindowInfo& w : ParseWindows(drive({"windows"}).lines, true))
-          if (w.cls == "Notepad" && w.visible) {
-            notepadTitle = w.title;
-            return true;
-          }
-        return false;
+        notepadTitle = NotepadTitle(drive).value_or("");
+        return !notepadTitle.empty();
       },
       kColdAppear))
       << "no Notepad";
