@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -530,6 +531,39 @@ class OwnSession {
   std::string prefix_;
   std::string problem_;
 };
+
+// The clock of a session of its own, moved at will: its wineserver, Wine's
+// desktop and services and what the test starts with `env` run under
+// libfaketime, which reads the offset ("+0", "+3h", "+N" seconds) from
+// `file` at each call. The keeper holds the server while this lives.
+struct FakeClock {
+  std::string file;
+  std::vector<std::string> env;
+  std::unique_ptr<Child> keeper;
+  void Set(const std::string& offset) const { std::ofstream(file) << offset; }
+};
+
+// The copy's server ran regedit without the fake clock: it goes first. A
+// process that holds the new one, started with the fake clock, starts Wine's
+// own services with it too (and out of the program's trace); Wine's desktop
+// and services come up under it before the program, once.
+inline void StartFakeClock(const OwnSession& own, const std::string& dir, FakeClock& clock) {
+  const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+  ASSERT_TRUE(std::filesystem::exists(faketime))
+      << "no libfaketime: scripts/install-deps.sh installs it";
+  own.EndServer();
+  clock.file = dir + "/faketime";
+  clock.Set("+0\n");
+  clock.env = {"LD_PRELOAD=" + faketime, "FAKETIME_TIMESTAMP_FILE=" + clock.file,
+               "FAKETIME_NO_CACHE=1", "FAKETIME_DONT_RESET=1"};
+  const std::string driver = WineSession::Get().winBuildDir() + "/nocdriver.exe";
+  clock.keeper = std::make_unique<Child>(
+      own.Command(driver, {"hold"}, clock.env),
+      Child::Options{.stdoutFile = dir + "/keeper.log", .stdinPipe = false, .quiet = true});
+  Child started(own.Command(driver, {"windows"}, clock.env),
+                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
+  ASSERT_EQ(started.WaitExit(kColdAppear), 0) << "the session of its own does not start";
+}
 
 // The fixture of the tests that drive a schedule: the driver on the shared
 // session, and Wine's relay trace of the power calls on request.

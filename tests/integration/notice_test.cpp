@@ -45,8 +45,6 @@ class OwnNoticeTest : public ActionTest, public ::testing::WithParamInterface<Dp
 
 TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
   const DpiCase& c = GetParam();
-  const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
-  ASSERT_TRUE(fs::exists(faketime)) << "no libfaketime: scripts/install-deps.sh installs it";
   // The target: a whole minute seven to eight minutes ahead, as a time of
   // day; the fake clock is then set just past each lead time.
   const auto now = std::chrono::system_clock::now();
@@ -80,17 +78,9 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
           "shell32.Shell_NotifyIconW;shell32.SHQueryUserNotificationState;user32.ShowWindow\""
           "\r\n\r\n");
   ASSERT_EQ(own.problem(), "");
-  own.EndServer();
-  const std::string clockFile = TestDir() + "/faketime";
-  { std::ofstream(clockFile) << "+0\n"; }
-  const std::vector<std::string> fakeClock{"LD_PRELOAD=" + faketime,
-                                           "FAKETIME_TIMESTAMP_FILE=" + clockFile,
-                                           "FAKETIME_NO_CACHE=1", "FAKETIME_DONT_RESET=1"};
-  Child keeper(own.Command(session().winBuildDir() + "/nocdriver.exe", {"hold"}, fakeClock),
-               {.stdoutFile = TestDir() + "/keeper.log", .stdinPipe = false, .quiet = true});
-  Child started(own.Command(session().winBuildDir() + "/nocdriver.exe", {"windows"}, fakeClock),
-                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
-  ASSERT_EQ(started.WaitExit(kColdAppear), 0) << "the session of its own does not start";
+  FakeClock clock;
+  ASSERT_NO_FATAL_FAILURE(StartFakeClock(own, TestDir(), clock));
+  const std::vector<std::string>& fakeClock = clock.env;
   Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
 
   // What Wine's shell answers.
@@ -165,9 +155,9 @@ TEST_P(OwnNoticeTest, ComesAtEachLeadTimeOnTopWithoutTakingTheForeground) {
     std::printf("[ note ] screenshot %s/%s\n", shots.c_str(), shot.c_str());
   };
   // Just past the five-minute lead, then the one-minute lead.
-  { std::ofstream(clockFile) << offsetTo(5 * 60 - 2); }
+  clock.Set(offsetTo(5 * 60 - 2));
   expectNotice(5, "notice-5min-" + std::to_string(c.dpi) + ".png");
-  { std::ofstream(clockFile) << offsetTo(60 - 2); }
+  clock.Set(offsetTo(60 - 2));
   expectNotice(1, "notice-1min-" + std::to_string(c.dpi) + ".png");
 
   const std::vector<TracedCall> calls = TracedCalls(ReadText(log));

@@ -147,26 +147,11 @@ TEST_F(WaitingTest, TheSystemIsHeldFromArmingAndLetGoOnStopCountDownAndClose) {
 // reads its clock in the wineserver: the program and its server both run
 // under libfaketime, in a session of their own.
 TEST_F(WaitingTest, AClockMovedForwardPastTheTargetDropsTheScheduleWithAWord) {
-  const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
-  ASSERT_TRUE(fs::exists(faketime)) << "no libfaketime: scripts/install-deps.sh installs it";
   OwnSession own(TestDir(), "default");
   ASSERT_EQ(own.problem(), "");
-  // The copy's server ran regedit without the fake clock: it goes first. A
-  // process that holds the new one, started with the fake clock, starts
-  // Wine's own services with it too (and out of the program's trace).
-  own.EndServer();
-  const std::string clockFile = TestDir() + "/faketime";
-  { std::ofstream(clockFile) << "+0\n"; }
-  const std::vector<std::string> fakeClock{"LD_PRELOAD=" + faketime,
-                                           "FAKETIME_TIMESTAMP_FILE=" + clockFile,
-                                           "FAKETIME_NO_CACHE=1", "FAKETIME_DONT_RESET=1"};
-  Child keeper(own.Command(session().winBuildDir() + "/nocdriver.exe", {"hold"}, fakeClock),
-               {.stdoutFile = TestDir() + "/keeper.log", .stdinPipe = false, .quiet = true});
-  // Wine's desktop and services come up under the fake clock before the
-  // program, once.
-  Child started(own.Command(session().winBuildDir() + "/nocdriver.exe", {"windows"}, fakeClock),
-                {.stdoutFile = {}, .stdinPipe = false, .quiet = true});
-  ASSERT_EQ(started.WaitExit(kColdAppear), 0) << "the session of its own does not start";
+  FakeClock clock;
+  ASSERT_NO_FATAL_FAILURE(StartFakeClock(own, TestDir(), clock));
+  const std::vector<std::string>& fakeClock = clock.env;
   Drive drive = [&](const std::vector<std::string>& args) { return own.Driver(args); };
   const std::string log = TestDir() + "/nocturo-own.log";
   std::vector<std::string> env = fakeClock;
@@ -217,7 +202,7 @@ TEST_F(WaitingTest, AClockMovedForwardPastTheTargetDropsTheScheduleWithAWord) {
   ASSERT_EQ(watch->WaitLine(kAppear), "ready");
 
   const auto jumped = Clock::now();
-  { std::ofstream(clockFile) << "+3h\n"; }
+  clock.Set("+3h\n");
   ASSERT_EQ(drive(On(kBox, {"wait", "Nocturo", "10000"})).exitCode, 0)
       << "no word after the clock jumped";
   std::printf(
