@@ -18,6 +18,19 @@ namespace {
 
 const std::string kIni = "C:\\nocturo\\nocturo.ini";
 
+// Loads kIni, sets Count=20 and writes it back: the error's text, or
+// nothing when the load and the save went through.
+std::string SaveCountOf20(FakeOs& os) {
+  try {
+    MemIniFile ini(os, kIni);
+    ini.WriteInteger(kSectionDefault, "Count", 20);
+    ini.UpdateFile();
+  } catch (const SettingsFileError& e) {
+    return e.what();
+  }
+  return "";
+}
+
 TEST(SettingsPath, TheExtensionAfterTheLastDelimiterBecomesIni) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\nocturo\\nocturo.exe", "C:\\nocturo\\nocturo.ini"},
@@ -356,14 +369,7 @@ TEST(SettingsWriteBack, InterruptedAtEveryStepLeavesTheOldFileOrTheNew) {
       os.files[kIni] = oldText;
       for (int n = refused; n <= (fromThenOn ? 10 : refused); ++n) os.refusedFileCalls.insert(n);
 
-      std::string error;
-      try {
-        MemIniFile ini(os, kIni);
-        ini.WriteInteger(kSectionDefault, "Count", 20);
-        ini.UpdateFile();
-      } catch (const SettingsFileError& e) {
-        error = e.what();
-      }
+      const std::string error = SaveCountOf20(os);
 
       const std::string now = os.files[kIni];
       ASSERT_TRUE(now == oldText || now == newText) << "the file holds:\n" << now;
@@ -441,14 +447,7 @@ TEST(SettingsThroughLinks, InterruptedAtEveryStepTheNextStartReadsTheOldOrTheNew
       os.links[kIni] = kKept;
       for (int n = refused; n <= (fromThenOn ? 20 : refused); ++n) os.refusedFileCalls.insert(n);
 
-      std::string error;
-      try {
-        MemIniFile ini(os, kIni);
-        ini.WriteInteger(kSectionDefault, "Count", 20);
-        ini.UpdateFile();
-      } catch (const SettingsFileError& e) {
-        error = e.what();
-      }
+      const std::string error = SaveCountOf20(os);
       const bool backupLeft = os.files.count(kBackup) > 0;
       if (backupLeft) {
         EXPECT_EQ(os.files[kBackup], oldText);
